@@ -1,0 +1,15 @@
+// Definitions of the shared globals.
+#include "Globals.h"
+
+zq::db::Connection cnMain;
+QString gSourcePath;
+int gCurrentUserID = -1;
+int gControllerVersion = 2;
+
+namespace zq {
+namespace {
+Program gProgram = Program::Maker;
+}
+void setCurrentProgram(Program program) { gProgram = program; }
+Program currentProgram() { return gProgram; }
+} // namespace zq

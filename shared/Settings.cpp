@@ -1,0 +1,112 @@
+// GetSysSetting / SaveSysSetting and the table of registry values with their defaults.
+#include "Settings.h"
+
+#include "Globals.h"
+#include "Helpers.h"
+#include "os/RegistrySettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zq {
+
+namespace {
+const QString kApp = QStringLiteral("ZQControl");
+const QString kSection = QStringLiteral("Settings");
+} // namespace
+
+SettingRead ReadSysSetting(db::Connection& cn, const QString& name) {
+    SettingRead r;
+    try {
+        db::Recordset rs = cn.query(QStringLiteral("SELECT SetValue FROM Settings WHERE Setting=?"), {name});
+        r.ok = true;
+        if (!rs.isEOF()) {
+            r.found = true;
+            r.value = rs.text(QStringLiteral("SetValue"));
+        }
+    } catch (const db::DbError& e) {
+        r.error = e.text();
+    }
+    return r;
+}
+
+QString GetSysSetting(db::Connection& cn, const QString& name) {
+    if (name.isEmpty()) return kEmptySettingName;
+    return ReadSysSetting(cn, name).value;
+}
+
+QString GetSysSetting(const QString& name) { return GetSysSetting(cnMain, name); }
+
+bool SaveSysSetting(db::Connection& cn, const QString& name, const QString& value) {
+    if (name.isEmpty()) return true;
+    try {
+        if (cn.execute(QStringLiteral("UPDATE Settings SET SetValue=? WHERE Setting=?"), {value, name}) == 0)
+            cn.execute(QStringLiteral("INSERT INTO Settings (Setting, SetValue) VALUES (?, ?)"), {name, value});
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+bool SaveSysSetting(const QString& name, const QString& value) { return SaveSysSetting(cnMain, name, value); }
+
+QString regName(Reg key) {
+    switch (key) {
+    case Reg::SourcePath: return QStringLiteral("SourcePath");
+    case Reg::Version: return QStringLiteral("Version");
+    case Reg::CommPort: return QStringLiteral("CommPort");
+    case Reg::PanelType: return QStringLiteral("PanelType");
+    case Reg::AllowChangeTemplate: return QStringLiteral("AllowChangeTemplate");
+    case Reg::UserCode: return QStringLiteral("UserCode");
+    case Reg::AllowDisplayIrSource: return QStringLiteral("AllowDisplayIrSource");
+    case Reg::BakupFile: return QStringLiteral("BakupFile");
+    case Reg::UseSpecialIr: return QStringLiteral("UseSpecialIr");
+    case Reg::PanelVersion: return QStringLiteral("PanelVersion");
+    case Reg::AutoHideVolPannel: return QStringLiteral("AutoHideVolPannel");
+    }
+    return {};
+}
+
+QString regDefault(Reg key) {
+    const bool panel = currentProgram() == Program::Panel;
+    switch (key) {
+    case Reg::SourcePath:
+        return QCoreApplication::instance() ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+                                            : QDir::currentPath();
+    case Reg::Version: return QStringLiteral("2");
+    case Reg::CommPort: return QStringLiteral("1");
+    case Reg::PanelType: return panel ? QStringLiteral("1") : QStringLiteral("2");
+    case Reg::AllowChangeTemplate: return QStringLiteral("1");
+    case Reg::UserCode: return QStringLiteral("Admin");
+    case Reg::AllowDisplayIrSource: return QStringLiteral("0");
+    case Reg::BakupFile: return {};
+    case Reg::UseSpecialIr: return QStringLiteral("0");
+    case Reg::PanelVersion: return QStringLiteral("2");
+    case Reg::AutoHideVolPannel: return {};
+    }
+    return {};
+}
+
+QString GetRegSetting(Reg key) { return os::GetSetting(kApp, kSection, regName(key), regDefault(key)); }
+QString GetRegSetting(Reg key, const QString& fallback) {
+    return os::GetSetting(kApp, kSection, regName(key), fallback);
+}
+bool SaveRegSetting(Reg key, const QString& value) { return os::SaveSetting(kApp, kSection, regName(key), value); }
+bool DeleteRegSetting(Reg key) { return os::DeleteSetting(kApp, kSection, regName(key)); }
+
+int ReadControllerVersion(int fallback) {
+    int v = ValInt(GetRegSetting(Reg::Version, QString::number(fallback)));
+    return (v == 1 || v == 2 || v == 4) ? v : fallback;
+}
+
+QString comDevicePath(int port) {
+    QString mapped = os::GetSetting(kApp, kSection, QStringLiteral("ComDevice%1").arg(port));
+    if (!mapped.isEmpty()) return mapped;
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+bool setComDevicePath(int port, const QString& device) {
+    return os::SaveSetting(kApp, kSection, QStringLiteral("ComDevice%1").arg(port), device);
+}
+
+} // namespace zq

@@ -1,0 +1,87 @@
+// Message boxes, units and colours, Tags, single instance, fonts.
+#include "TestSupport.h"
+
+#include "ui/Fonts.h"
+#include "ui/Geometry.h"
+#include "ui/MsgBox.h"
+#include "ui/SingleInstance.h"
+#include "ui/Tag.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zq::ui;
+
+namespace {
+
+TEST(MsgBox, HandlerSeesTextIconAndButtonsAndAnswers) {
+    zqtest::MsgBoxRecorder boxes({vbNo});
+    setMsgBoxTitle("ZQ");
+    EXPECT_EQ(MsgBox("真的要删除吗？", vbYesNo + vbQuestion), vbNo);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].prompt, "真的要删除吗？");
+    EXPECT_EQ(boxes.calls()[0].icon(), vbQuestion);
+    EXPECT_EQ(boxes.calls()[0].buttons(), vbYesNo);
+    EXPECT_EQ(boxes.calls()[0].title, "ZQ");
+}
+
+TEST(Geometry, TwipsAndPixels) {
+    EXPECT_EQ(twipsToPixels(1500), 100);
+    EXPECT_EQ(twipsToPixels(1514), 100) << "integer division";
+    EXPECT_EQ(pixelsToTwips(7), 105);
+    setTwipsPerPixel(12);
+    EXPECT_EQ(twipsToPixels(1200), 100);
+    setTwipsPerPixel(kStoredTwipsPerPixel);
+    EXPECT_EQ(roundBankers(2.5), 2);
+    EXPECT_EQ(roundBankers(3.5), 4);
+    EXPECT_EQ(roundBankers(-2.5), -2);
+}
+
+TEST(Geometry, ColoursAreBgrAndSystemColoursResolve) {
+    EXPECT_EQ(oleColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(oleColor(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(oleFromColor(QColor(1, 2, 3)), 0x00030201u);
+    EXPECT_TRUE(isSystemColor(kSysButtonFace));
+    EXPECT_EQ(oleColor(kSysButtonFace), QColor(0xD4, 0xD0, 0xC8));
+    EXPECT_EQ(oleColor(kSysWindowText), QColor(0, 0, 0));
+    EXPECT_EQ(oleColor(0x800000FE), QColor(0, 0, 0)) << "an unknown system colour draws black";
+}
+
+TEST(Tag, ProgramGuardRestoresThePreviousTag) {
+    QLabel label;
+    setTag(&label, "First");
+    {
+        ProgramTagGuard guard(&label);
+        EXPECT_TRUE(isProgramTag(&label));
+    }
+    EXPECT_EQ(tag(&label), "First");
+}
+
+class SingleInstanceTest : public zqtest::TempFolderTest {};
+
+TEST_F(SingleInstanceTest, SecondInstanceIsRefusedAndCanWakeTheFirst) {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_.path()));
+    SingleInstance first("TestProgram");
+    ASSERT_TRUE(first.acquire());
+    first.listen();
+    QSignalSpy woken(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second("TestProgram");
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.notifyFirst());
+    EXPECT_TRUE(woken.wait(2000) || woken.count() > 0);
+
+    SingleInstance other("OtherProgram");
+    EXPECT_TRUE(other.acquire()) << "each program has its own lock";
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(Fonts, WindowsNamesMapToAnInstalledFamily) {
+    installFontSubstitutions();
+    QString family = substituteFontFamily("宋体");
+    EXPECT_NE(family, "宋体");
+    EXPECT_FALSE(family.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// Test fixtures: temporary folders, the shipped installation file, recorded message boxes.
+#pragma once
+
+#include "db/Connection.h"
+#include "os/Installation.h"
+#include "ui/MsgBox.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace zqtest {
+
+// The installation file shipped in assets/.
+QString installationFile();
+const zq::os::Installation& installation();
+QString databasePassword();
+
+// A fresh folder per test; its settings folder becomes XDG_CONFIG_HOME.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString& name) const;
+    QTemporaryDir dir_;
+};
+
+// The handler every test starts with: a box nobody scripted fails the test and answers Cancel.
+void installUnexpectedMsgBoxHandler();
+
+// Records every message box and answers with the scripted answers in order (then `fallback`).
+class MsgBoxRecorder {
+public:
+    explicit MsgBoxRecorder(std::vector<int> answers = {}, int fallback = zq::ui::vbOK);
+    ~MsgBoxRecorder();
+    const std::vector<zq::ui::MsgBoxCall>& calls() const { return calls_; }
+    QStringList prompts() const;
+
+private:
+    std::vector<zq::ui::MsgBoxCall> calls_;
+    std::vector<int> answers_;
+    int fallback_;
+};
+
+} // namespace zqtest
