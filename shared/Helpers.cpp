@@ -157,6 +157,9 @@ const QCollator& nameCollator() {
 } // namespace
 
 bool NameLess(const QString& a, const QString& b) {
+    // Latin letters and digits before Chinese names, as the Windows lists showed them.
+    auto han = [](const QString& s) { return !s.isEmpty() && s.front().script() == QChar::Script_Han; };
+    if (han(a) != han(b)) return han(b);
     int r = nameCollator().compare(a, b);
     return r != 0 ? r < 0 : a < b;
 }

@@ -33,7 +33,7 @@ QString NativePath(const QString& stored);
 double Val(const QString& text);
 int ValInt(const QString& text); // rounded half to even, clamped to 32 bits
 
-// Names in the one order all lists use (Chinese by pinyin, as the desktop's zh_CN collation sorts them).
+// Names in the one order all lists use: Latin and digits first, then Chinese by pinyin (zh_CN collation).
 void SortNames(QStringList& names);
 bool NameLess(const QString& a, const QString& b);
 

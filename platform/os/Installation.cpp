@@ -41,6 +41,7 @@ bool Installation::load(const QString& path) {
     captionPassword_ = s.value(QStringLiteral("CaptionPassword")).toString();
     rawCodePassword_ = s.value(QStringLiteral("RawCodePassword")).toString();
     backupAdminPassword_ = s.value(QStringLiteral("BackupAdminPassword")).toString();
+    webAddress_ = s.value(QStringLiteral("WebAddress")).toString();
     if (databasePassword_.isEmpty()) {
         error_ = QStringLiteral("安装配置文件 %1 中没有 DatabasePassword").arg(path);
         return false;

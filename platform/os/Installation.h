@@ -26,6 +26,7 @@ public:
     const QString& captionPassword() const { return captionPassword_; }
     const QString& rawCodePassword() const { return rawCodePassword_; }
     const QString& backupAdminPassword() const { return backupAdminPassword_; }
+    const QString& webAddress() const { return webAddress_; }
     bool isLoaded() const { return loaded_; }
 
 private:
@@ -40,6 +41,7 @@ private:
     QString captionPassword_;
     QString rawCodePassword_;
     QString backupAdminPassword_;
+    QString webAddress_;
 };
 
 } // namespace zq::os

@@ -89,6 +89,7 @@ TEST(SortNames, ChineseByPinyinAndLatinWithoutCase) {
     EXPECT_LT(names.indexOf("A"), names.indexOf("b"));
     EXPECT_LT(names.indexOf("阿姨"), names.indexOf("张三")) << "a before z";
     EXPECT_LT(names.indexOf("模板2"), names.indexOf("模板10"));
+    EXPECT_LT(names.indexOf("b"), names.indexOf("阿姨")) << "Latin names before Chinese ones";
 }
 
 class FileHelpers : public zqtest::TempFolderTest {};
