@@ -48,6 +48,11 @@ QRect twipsToPixels(const QRect& r) {
 
 long long roundBankers(double value) { return static_cast<long long>(std::nearbyint(value)); }
 
+long long intDivide(double dividend, double divisor) {
+    long long d = roundBankers(divisor);
+    return d == 0 ? 0 : roundBankers(dividend) / d;
+}
+
 bool isSystemColor(quint32 value) { return (value & 0xFF000000u) == 0x80000000u; }
 
 QColor oleColor(quint32 value) {

@@ -18,6 +18,9 @@ QRect twipsToPixels(const QRect& twips);
 
 // Round half to even, the rounding of the original's integer conversions.
 long long roundBankers(double value);
+// Integer division of the original arithmetic ("\"): both sides rounded half to even, the quotient
+// truncated toward zero (34.5 \ 2 = 17, 35.5 \ 2 = 18, -7 \ 2 = -3); a divisor rounding to 0 gives 0.
+long long intDivide(double dividend, double divisor);
 
 // 0x00BBGGRR, or 0x800000nn for system colour nn.
 QColor oleColor(quint32 value);

@@ -1,0 +1,119 @@
+// Pictures by content, stored paths, the stretch cache, and the integer halving of placements.
+#include "ControlShots.h"
+#include "Pictures.h"
+#include "TestSupport.h"
+#include "ui/Geometry.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PicturesTest : public zqtest::TempFolderTest {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        QString file = path(name);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    }
+    static QByteArray encoded(const QImage& img, const char* format) {
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, format);
+        return bytes;
+    }
+    const QImage sample = ctltest::framedPicture({12, 8}, QColor(10, 200, 30), QColor(255, 0, 255), 2);
+};
+
+TEST_F(PicturesTest, FormatComesFromTheContentNotTheExtension) {
+    struct Row {
+        const char* name;
+        const char* format;
+    } rows[] = {
+        {"Template/Default/Btn.JPG", "BMP"}, {"pic.bmp", "PNG"}, {"pic.gif", "JPG"}, {"noext", "BMP"}};
+    for (const Row& r : rows) {
+        QImage img = zq::loadPicture(write(r.name, encoded(sample, r.format)));
+        ASSERT_FALSE(img.isNull()) << r.name;
+        EXPECT_EQ(img.size(), QSize(12, 8)) << r.name;
+        if (QByteArray(r.format) != "JPG") {
+            EXPECT_EQ(img.pixelColor(6, 4), QColor(10, 200, 30)) << r.name;
+            EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 0, 255)) << r.name;
+        }
+    }
+}
+
+TEST_F(PicturesTest, StoredPathWithBackslashesIsRead) {
+    write("Template/Default/Main.JPG", encoded(sample, "BMP"));
+    QString stored = dir_.path() + QStringLiteral("\\Template\\Default\\Main.JPG");
+    EXPECT_EQ(zq::loadPicture(stored).size(), QSize(12, 8));
+}
+
+TEST_F(PicturesTest, MissingOrUnreadableFilesGiveNoPicture) {
+    QByteArray bmp = encoded(sample, "BMP");
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("   "),
+        path("missing.jpg"),
+        dir_.path(), // a folder
+        write("garbage.jpg", QByteArray("this is no picture at all")),
+        write("empty.bmp", QByteArray()),
+        write("cut.bmp", bmp.left(30)),
+    };
+    for (const QString& c : cases)
+        EXPECT_TRUE(zq::loadPicture(c).isNull()) << c.toStdString();
+    EXPECT_TRUE(zq::loadPictureData(QByteArray("junk")).isNull());
+    EXPECT_EQ(zq::loadPictureData(bmp).size(), QSize(12, 8));
+}
+
+TEST(Stretch, ExactStretchKeepsColoursAndIsShared) {
+    QImage pic = ctltest::framedPicture({10, 10}, Qt::blue, QColor(255, 0, 255), 1);
+    QImage a = zq::stretchedPicture(pic, {100, 40}, true);
+    ASSERT_EQ(a.size(), QSize(100, 40));
+    EXPECT_EQ(a.pixelColor(0, 0), QColor(255, 0, 255));
+    EXPECT_EQ(a.pixelColor(50, 20), QColor(Qt::blue));
+    for (int x = 0; x < 100; ++x) {
+        QRgb c = a.pixel(x, 0);
+        EXPECT_TRUE(c == QColor(255, 0, 255).rgb() || c == QColor(Qt::blue).rgb())
+            << "no blended pixel at " << x;
+    }
+    EXPECT_EQ(zq::stretchedPicture(pic, {100, 40}, true).cacheKey(), a.cacheKey()) << "second use is cached";
+    EXPECT_TRUE(zq::stretchedPicture(QImage(), {10, 10}, false).isNull());
+    EXPECT_TRUE(zq::stretchedPicture(pic, {0, 10}, false).isNull());
+}
+
+TEST(Stretch, AnyFormatBecomesDrawable) {
+    QImage rgb888(8, 8, QImage::Format_RGB888);
+    rgb888.fill(QColor(1, 2, 3));
+    QImage indexed = rgb888.convertToFormat(QImage::Format_Indexed8);
+    for (const QImage& in : {rgb888, indexed}) {
+        for (QSize size : {QSize(8, 8), QSize(16, 4)}) {
+            QImage out = zq::stretchedPicture(in, size, true);
+            EXPECT_EQ(out.format(), QImage::Format_RGB32);
+            EXPECT_EQ(out.size(), size);
+            EXPECT_EQ(out.pixelColor(1, 1), QColor(1, 2, 3));
+        }
+    }
+}
+
+TEST(Stretch, ExtentOfAPictureInTwips) {
+    EXPECT_EQ(zq::pictureExtentTwips(QImage(60, 20, QImage::Format_RGB32)), QSize(64 * 15, 24 * 15));
+    EXPECT_FALSE(zq::pictureExtentTwips(QImage()).isValid());
+}
+
+TEST(Geometry, IntegerDivisionRoundsHalfToEvenThenTruncates) {
+    struct Row {
+        double dividend, divisor;
+        long long quotient;
+    } rows[] = {{35, 2, 17},     {13, 2, 6},    {34.5, 2, 17}, {35.5, 2, 18}, {-7, 2, -3},
+                {-7.5, 2, -4},   {-6.5, 2, -3}, {0.5, 2, 0},   {1.5, 2, 1},   {2000, 2, 1000},
+                {-500, 2, -250}, {7, 2.5, 3},   {7, 0.4, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(zq::ui::intDivide(r.dividend, r.divisor), r.quotient) << r.dividend;
+}
+
+} // namespace
