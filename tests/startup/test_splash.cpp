@@ -1,0 +1,82 @@
+// The start-up window: progress, the "继续" wait, keys, the hot spot, the failure display.
+#include "TestSupport.h"
+
+#include "frmSplash.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TEST(Splash, LayoutInTwips) {
+    frmSplash splash(true);
+    EXPECT_EQ(splash.size(), QSize(431, 322)); // 6465 x 4830 twips
+    EXPECT_EQ(splash.prog->geometry(), QRect(48, 248, 345, 17));
+    EXPECT_FALSE(splash.prog->isVisibleTo(&splash));
+    EXPECT_FALSE(splash.cmdExit->isVisibleTo(&splash));
+    EXPECT_EQ(splash.cmdExit->text(), "退出");
+    EXPECT_TRUE(splash.Label1->isVisibleTo(&splash));
+    frmSplash other(false);
+    EXPECT_FALSE(other.Label1->isVisibleTo(&other)) << "only ZQMaker shows Label1";
+}
+
+TEST(Splash, ContinueWaitEndsWithEnterOrEscOrTheButton) {
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), 0}) {
+        frmSplash splash(true);
+        splash.show();
+        splash.showContinue();
+        EXPECT_EQ(splash.cmdExit->text(), "继续");
+        EXPECT_FALSE(splash.blnContinue);
+        QTimer::singleShot(20, &splash, [&] {
+            if (key)
+                QTest::keyClick(&splash, Qt::Key(key));
+            else
+                splash.cmdExit->click();
+        });
+        splash.waitForContinue();
+        EXPECT_TRUE(splash.blnContinue) << key;
+        EXPECT_TRUE(splash.isVisible()) << "继续 does not close the window";
+    }
+}
+
+TEST(Splash, HotSpotDoesNothingWhileContinueWaits) {
+    frmSplash splash(true);
+    splash.show();
+    splash.showContinue();
+    splash.lblShow_DblClick();
+    EXPECT_TRUE(splash.isVisible());
+    splash.cmdExit->click();
+    splash.cmdExit->hide();
+    splash.lblShow_DblClick();
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(Splash, ProgressAndPrompt) {
+    frmSplash splash(true);
+    splash.setPrompt("正在为第一次运行准备目录...");
+    splash.setProgressVisible(true);
+    splash.setProgress(3, 10);
+    EXPECT_TRUE(splash.lblPrompt->isVisibleTo(&splash));
+    EXPECT_EQ(splash.lblPrompt->text(), "正在为第一次运行准备目录...");
+    EXPECT_EQ(splash.prog->value(), 3);
+    EXPECT_EQ(splash.prog->maximum(), 10);
+}
+
+TEST(Splash, FailureShowsItsReasonAndExitUnloads) {
+    auto* splash = new frmSplash(true);
+    splash->show();
+    splash->showStartFailure("磁盘错误");
+    EXPECT_EQ(splash->lblErr->text(), "程序启动失败:\n\n磁盘错误");
+    EXPECT_EQ(splash->cmdExit->toolTip(), "磁盘错误");
+    EXPECT_TRUE(splash->cmdExit->isVisible());
+    bool unloaded = false;
+    QObject::connect(splash, &frmSplash::unloaded, [&] { unloaded = true; });
+    QTest::keyClick(splash, Qt::Key_Escape);
+    EXPECT_TRUE(unloaded);
+    EXPECT_FALSE(splash->isVisible());
+}
+
+} // namespace
