@@ -3,6 +3,7 @@
 
 #include "Globals.h"
 #include "Helpers.h"
+#include "comm/SerialPort.h"
 #include "os/RegistrySettings.h"
 
 #include <QCoreApplication>
@@ -99,14 +100,8 @@ int ReadControllerVersion(int fallback) {
     return (v == 1 || v == 2 || v == 4) ? v : fallback;
 }
 
-QString comDevicePath(int port) {
-    QString mapped = os::GetSetting(kApp, kSection, QStringLiteral("ComDevice%1").arg(port));
-    if (!mapped.isEmpty()) return mapped;
-    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
-}
+QString comDevicePath(int port) { return comm::devicePathForPort(port); }
 
-bool setComDevicePath(int port, const QString& device) {
-    return os::SaveSetting(kApp, kSection, QStringLiteral("ComDevice%1").arg(port), device);
-}
+bool setComDevicePath(int port, const QString& device) { return comm::setDevicePathForPort(port, device); }
 
 } // namespace zq
