@@ -1,0 +1,247 @@
+// ZQMaker's start-up: single instance, splash, database, upgrade, login, main window, template list.
+#include "mdlMain.h"
+
+#include "ControllerFrames.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "PrepareDatabase.h"
+#include "Settings.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "os/Installation.h"
+#include "os/RegistrySettings.h"
+#include "ui/Fonts.h"
+#include "ui/MsgBox.h"
+#include "ui/SingleInstance.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QAction>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+
+int gCurrentTemplateID = 0;
+
+namespace zq::designer {
+namespace {
+frmMain* gMainWindow = nullptr;
+} // namespace
+
+frmMain* mainWindow() { return gMainWindow; }
+void setMainWindow(frmMain* window) { gMainWindow = window; }
+
+OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open, const QString& storedSourcePath,
+                                const QString& programFolder) {
+    OpenOutcome out;
+    QString folder = storedSourcePath.isEmpty() ? programFolder : storedSourcePath;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            open(JoinPath(folder, QStringLiteral("Corvane.cfg")));
+            out.kind = OpenOutcome::Opened;
+            out.sourcePath = folder;
+            // The stored folder led nowhere: it goes only once the program's folder has worked.
+            out.deleteStoredSourcePath = attempt == 1 && !storedSourcePath.isEmpty();
+            return out;
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::DbErrorKind::NotFound && e.kind() != db::DbErrorKind::WrongKey) {
+                out.kind = OpenOutcome::Failed;
+                out.error = e.text();
+                return out;
+            }
+            folder = programFolder;
+        }
+    }
+    out.kind = OpenOutcome::NotFound;
+    return out;
+}
+
+void LoadTemplateList() {
+    frmMain* main = gMainWindow;
+    if (!main) return;
+    db::Recordset rs = cnMain.query(QStringLiteral("SELECT TemplateID, Template FROM Template"));
+    struct Entry {
+        QString name;
+        int id;
+    };
+    std::vector<Entry> entries;
+    for (; !rs.isEOF(); rs.MoveNext()) entries.push_back({rs.text(QStringLiteral("Template")), rs.int32(QStringLiteral("TemplateID"))});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NameLess(a.name, b.name); });
+
+    QComboBox* cbo = main->cboTemplates;
+    {
+        // Filled without selection events: the default template is then selected, and loaded, once.
+        QSignalBlocker block(cbo);
+        cbo->clear();
+        for (const Entry& e : entries) cbo->addItem(e.name, e.id);
+        cbo->setCurrentIndex(-1);
+    }
+    gCurrentTemplateID = ValInt(GetSysSetting(setting::DefaultTemplate));
+    if (entries.empty()) {
+        // A new project has no template yet: an empty list, and "新建模板" to make the first.
+        main->cboTemplates_Click();
+        return;
+    }
+    int match = cbo->findData(gCurrentTemplateID);
+    if (match < 0) {
+        SaveSysSetting(setting::DefaultTemplate, QString::number(entries.front().id));
+        ui::MsgBox(QStringLiteral("默认模板已经设置为 [") + entries.front().name + QStringLiteral("]"),
+                   ui::vbInformation, {}, main);
+        match = 0;
+    }
+    cbo->setCurrentIndex(match);
+}
+
+namespace {
+void showDesignWindow(QWidget* w, bool show) {
+    if (!w) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setVisible(show);
+    w->setVisible(show);
+}
+} // namespace
+
+void EnterDesignMode() {
+    frmMain* main = gMainWindow;
+    if (!main) return;
+    DesignWindows& w = main->designWindows();
+    showDesignWindow(w.work, true);
+    main->mnuProgram->setEnabled(false);
+    main->tbProgram->setEnabled(false);
+    main->cboTemplates->setEnabled(true);
+    main->lblTemplates->setEnabled(true);
+    main->mnuWindowProperty->setEnabled(true);
+    main->mnuWindowProperty->setChecked(true);
+    main->mnuWindowTool->setEnabled(true);
+    main->mnuWindowTool->setChecked(true);
+    showDesignWindow(w.tool, true);
+    showDesignWindow(w.property, true);
+}
+
+void LeaveDesignMode() {
+    frmMain* main = gMainWindow;
+    if (!main) return;
+    DesignWindows& w = main->designWindows();
+    showDesignWindow(w.work, false);
+    main->mnuProgram->setEnabled(true);
+    main->tbProgram->setEnabled(true);
+    main->cboTemplates->setEnabled(false);
+    main->lblTemplates->setEnabled(false);
+    main->mnuWindowProperty->setEnabled(false);
+    main->mnuWindowProperty->setChecked(false);
+    main->mnuWindowTool->setEnabled(false);
+    main->mnuWindowTool->setChecked(false);
+    showDesignWindow(w.tool, false);
+    showDesignWindow(w.property, false);
+}
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZQMaker"));
+    QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    setCurrentProgram(Program::Maker);
+    ui::installFontSubstitutions();
+    ui::setMsgBoxTitle(QStringLiteral("ZQMaker"));
+
+    ui::SingleInstance instance(QStringLiteral("ZQMaker"));
+    if (!instance.acquire()) {
+        ui::MsgBox(QStringLiteral("你已经启动了一个 ZQ模板设计 程序，请切换到该程序中即可！"), ui::vbExclamation);
+        return 0;
+    }
+
+    auto* splash = new frmSplash(true);
+    QObject::connect(splash, &frmSplash::unloaded, &app, [] {
+        if (!gMainWindow) QCoreApplication::quit();
+    });
+    splash->show();
+    splash->raise();
+    QCoreApplication::processEvents();
+
+    const os::Installation& inst = os::Installation::current();
+    if (!inst.isLoaded()) {
+        splash->showStartFailure(inst.error());
+        return app.exec();
+    }
+    if (QString problem = os::settingsFileProblem(); !problem.isEmpty()) {
+        splash->showStartFailure(problem);
+        return app.exec();
+    }
+
+    const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString stored = GetRegSetting(Reg::SourcePath, QString());
+    OpenOutcome opened = openProjectDatabase(
+        [&](const QString& path) { cnMain.open(path, inst.databasePassword()); }, stored, programFolder);
+    if (opened.kind == OpenOutcome::NotFound) {
+        delete splash;
+        ui::MsgBox(QStringLiteral("不能找到控制配置文件，请重新指定控制配置文件所在路径！"), ui::vbExclamation);
+        // The settings dialog, where SourcePath is corrected, joins with the administration windows.
+        return 0;
+    }
+    if (opened.kind == OpenOutcome::Failed) {
+        splash->showStartFailure(opened.error);
+        return app.exec();
+    }
+    if (opened.deleteStoredSourcePath) DeleteRegSetting(Reg::SourcePath);
+    gSourcePath = opened.sourcePath;
+    gControllerVersion = ReadControllerVersion(2);
+
+    PrepareResult prepared = PrepareDatabase(cnMain, gSourcePath, splash, gControllerVersion);
+    switch (prepared.status) {
+    case PrepareStatus::Ready:
+        break;
+    case PrepareStatus::PicturesMissing:
+        splash->waitForContinue();
+        splash->cmdExit->hide();
+        splash->setPrompt(QStringLiteral("继续加载..."));
+        QCoreApplication::processEvents();
+        break;
+    case PrepareStatus::ReadOnly:
+        cnMain.close();
+        delete splash;
+        return 0;
+    case PrepareStatus::Failed:
+        splash->showStartFailure(prepared.error);
+        return app.exec();
+    }
+
+    bool loggedIn = false;
+    {
+        frmLogin login(splash);
+        login.raise();
+        login.exec();
+        loggedIn = login.LoginSucceeded;
+    }
+    if (!loggedIn) {
+        cnMain.close();
+        delete splash;
+        return 0;
+    }
+
+    gControllerVersion = ReadControllerVersion(2);
+    maker::InitControllerFrames();
+    auto* main = new frmMain();
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    gMainWindow = main;
+    QObject::connect(main, &QObject::destroyed, &app, [] {
+        gMainWindow = nullptr;
+        cnMain.close();
+    });
+    main->showMaximized();
+    QCoreApplication::processEvents();
+    EnterDesignMode();
+    // The template list's notice must not sit behind the topmost splash.
+    splash->hide();
+    try {
+        LoadTemplateList();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("程序启动失败:\n\n") + e.text(), ui::vbCritical, {}, main);
+    }
+    delete splash;
+    if (cnMain.isReadOnly())
+        ui::MsgBox(QStringLiteral("你指定的系统配置文件只读，不能更改系统配置！"), ui::vbExclamation, {}, main);
+    return app.exec();
+}
+
+} // namespace zq::designer

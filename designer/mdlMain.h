@@ -1,0 +1,40 @@
+// ZQMaker's start-up module: Main, the template list and the design-mode switches.
+#pragma once
+
+#include "db/DbError.h"
+
+#include <QString>
+#include <functional>
+
+class frmMain;
+
+// TemplateID of the designer's current template.
+extern int gCurrentTemplateID;
+
+namespace zq::designer {
+
+// Result of opening the project database at start-up, with the retry in the program's folder.
+struct OpenOutcome {
+    enum Kind { Opened, NotFound, Failed } kind = Failed;
+    QString sourcePath;           // folder the database was opened in
+    bool deleteStoredSourcePath = false; // the stored SourcePath led nowhere and the retry worked
+    QString error;                // reason for Failed
+};
+
+// open(path) opens the file or throws db::DbError. storedSourcePath is the registry value (empty when
+// missing). A missing file or a rejected password is tried once more in programFolder.
+OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open, const QString& storedSourcePath,
+                                const QString& programFolder);
+
+// The designer's entry point; returns the program's exit code.
+int Main(int argc, char** argv);
+
+frmMain* mainWindow();
+void setMainWindow(frmMain* window);
+
+// Fills cboTemplates by name and selects the default template (exactly one template load).
+void LoadTemplateList();
+void EnterDesignMode();
+void LeaveDesignMode();
+
+} // namespace zq::designer

@@ -1,0 +1,69 @@
+// Opening the project database at start-up: where it is looked for and what a failure leads to.
+#include "TestSupport.h"
+
+#include "mdlMain.h"
+
+using zq::db::DbError;
+using zq::db::DbErrorKind;
+using zq::designer::OpenOutcome;
+using zq::designer::openProjectDatabase;
+
+namespace {
+
+struct Attempt {
+    QString path;
+};
+
+TEST(StartupOpen, DecisionTable) {
+    const DbErrorKind ok = DbErrorKind::Other; // marker: this attempt succeeds
+    struct Case {
+        const char* name;
+        QString stored;
+        std::vector<DbErrorKind> results; // per attempt
+        OpenOutcome::Kind kind;
+        bool deleteStored;
+        QStringList paths;
+    } cases[] = {
+        {"stored folder works", "/data/zq", {ok}, OpenOutcome::Opened, false, {"/data/zq/Corvane.cfg"}},
+        {"missing file, program folder works", "/wrong", {DbErrorKind::NotFound, ok}, OpenOutcome::Opened, true,
+         {"/wrong/Corvane.cfg", "/opt/zq/Corvane.cfg"}},
+        {"wrong password, program folder works", "/other", {DbErrorKind::WrongKey, ok}, OpenOutcome::Opened, true,
+         {"/other/Corvane.cfg", "/opt/zq/Corvane.cfg"}},
+        {"nothing stored, program folder works", "", {ok}, OpenOutcome::Opened, false, {"/opt/zq/Corvane.cfg"}},
+        {"missing in both places", "/wrong", {DbErrorKind::NotFound, DbErrorKind::NotFound}, OpenOutcome::NotFound,
+         false, {"/wrong/Corvane.cfg", "/opt/zq/Corvane.cfg"}},
+        {"wrong password twice", "/wrong", {DbErrorKind::WrongKey, DbErrorKind::WrongKey}, OpenOutcome::NotFound,
+         false, {"/wrong/Corvane.cfg", "/opt/zq/Corvane.cfg"}},
+        {"other error is no retry", "/data/zq", {DbErrorKind::Busy}, OpenOutcome::Failed, false,
+         {"/data/zq/Corvane.cfg"}},
+    };
+    for (const Case& c : cases) {
+        QStringList tried;
+        std::size_t attempt = 0;
+        OpenOutcome out = openProjectDatabase(
+            [&](const QString& path) {
+                tried << path;
+                DbErrorKind k = c.results.at(attempt++);
+                if (k == DbErrorKind::Other) return;
+                throw DbError(k, 0, "failed");
+            },
+            c.stored, "/opt/zq");
+        EXPECT_EQ(out.kind, c.kind) << c.name;
+        EXPECT_EQ(out.deleteStoredSourcePath, c.deleteStored) << c.name;
+        EXPECT_EQ(tried, c.paths) << c.name;
+        if (c.kind == OpenOutcome::Failed) EXPECT_EQ(out.error, "failed");
+    }
+}
+
+class StartupOpenFiles : public zqtest::TempFolderTest {};
+
+TEST_F(StartupOpenFiles, AWrongFolderGetsNoEmptyDatabase) {
+    zq::db::Connection cn;
+    OpenOutcome out = openProjectDatabase([&](const QString& p) { cn.open(p, zqtest::databasePassword()); },
+                                          path("nowhere"), path("alsonowhere"));
+    EXPECT_EQ(out.kind, OpenOutcome::NotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere/Corvane.cfg")));
+    EXPECT_FALSE(QFileInfo::exists(path("alsonowhere/Corvane.cfg")));
+}
+
+} // namespace
