@@ -241,4 +241,106 @@ void SelectionHandles::cancelResize() {
     if (dragBox_) dragBox_->hideBox();
 }
 
+// ---- the canvas's sizing frame ----
+
+namespace {
+class FrameGrip : public QWidget {
+public:
+    FrameGrip(QWidget* canvas, CanvasSizingFrame* frame, CanvasSizingFrame::Grip g)
+        : QWidget(canvas), frame_(frame), grip_(g) {
+        setCursor(g == CanvasSizingFrame::Right    ? Qt::SizeHorCursor
+                  : g == CanvasSizingFrame::Bottom ? Qt::SizeVerCursor
+                                                   : Qt::SizeFDiagCursor);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::oleColor(0x8000000A)); // active border
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        frame_->gripPressed(grip_, vbButton(e->button()), vbShift(e->modifiers()), e->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { frame_->gripMoved(e->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* e) override { frame_->gripReleased(e->globalPosition().toPoint()); }
+
+private:
+    CanvasSizingFrame* frame_;
+    CanvasSizingFrame::Grip grip_;
+};
+} // namespace
+
+CanvasSizingFrame::CanvasSizingFrame(QWidget* canvas, std::function<void(QSize)> resizeTo, QObject* parent)
+    : QObject(parent), canvas_(canvas), resizeTo_(std::move(resizeTo)) {
+    for (int g = 0; g < 3; ++g) grips_[g] = new FrameGrip(canvas, this, Grip(g));
+    grips_[Right]->setObjectName(QStringLiteral("gripRight"));
+    grips_[Bottom]->setObjectName(QStringLiteral("gripBottom"));
+    grips_[Corner]->setObjectName(QStringLiteral("gripCorner"));
+    canvas->installEventFilter(this);
+}
+
+CanvasSizingFrame::~CanvasSizingFrame() {
+    if (canvas_) canvas_->removeEventFilter(this);
+    for (auto& g : grips_) delete g.data();
+}
+
+QWidget* CanvasSizingFrame::grip(Grip g) const { return grips_[g].data(); }
+
+void CanvasSizingFrame::setShown(bool on) {
+    shown_ = on;
+    if (!on) resizing_ = false;
+    placeGrips();
+}
+
+void CanvasSizingFrame::placeGrips() {
+    if (!canvas_) return;
+    const int w = canvas_->width();
+    const int h = canvas_->height();
+    const int k = kGripPixels;
+    if (grips_[Right]) grips_[Right]->setGeometry(w - k, 0, k, std::max(0, h - 3 * k));
+    if (grips_[Bottom]) grips_[Bottom]->setGeometry(0, h - k, std::max(0, w - 3 * k), k);
+    if (grips_[Corner]) grips_[Corner]->setGeometry(w - 3 * k, h - 3 * k, 3 * k, 3 * k);
+    for (auto& g : grips_) {
+        if (!g) continue;
+        g->setVisible(shown_);
+        if (shown_) g->raise();
+    }
+}
+
+QSize CanvasSizingFrame::sizeFor(QPoint global) const {
+    const QPoint d = global - pressAt_;
+    int w = startSize_.width() + (grip_ == Bottom ? 0 : d.x());
+    int h = startSize_.height() + (grip_ == Right ? 0 : d.y());
+    return {std::max(kMinPixels, w), std::max(kMinPixels, h)};
+}
+
+void CanvasSizingFrame::gripPressed(Grip g, int button, int shift, QPoint global) {
+    if (!shown_ || !canvas_ || button != 1 || shift != 0) return;
+    resizing_ = true;
+    grip_ = g;
+    pressAt_ = global;
+    startSize_ = canvas_->size();
+}
+
+void CanvasSizingFrame::gripMoved(QPoint global) {
+    if (!resizing_ || !canvas_) return;
+    const QSize s = sizeFor(global);
+    if (s != canvas_->size() && resizeTo_) resizeTo_(s);
+}
+
+void CanvasSizingFrame::gripReleased(QPoint) {
+    // The size is the one the last move gave: the grip itself moved with the edge since.
+    if (!resizing_ || !canvas_) return;
+    resizing_ = false;
+    if (canvas_->size() != startSize_) emit userResized(canvas_->size());
+}
+
+bool CanvasSizingFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) placeGrips();
+    if (watched == canvas_ && event->type() == QEvent::ChildAdded && shown_) placeGrips();
+    return QObject::eventFilter(watched, event);
+}
+
 } // namespace zq::designer

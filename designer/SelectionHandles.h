@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace zq::designer {
@@ -125,6 +126,51 @@ private:
     int activeHandle_ = -1;
     int startX_ = 0;
     int startY_ = 0;
+};
+
+// The canvas's sizing frame while the main window is selected: grips on its right and bottom edges and
+// its lower-right corner, above its children. Dragging one resizes the canvas live through `resizeTo`;
+// `userResized` is emitted once, at the release, and only for a size the user changed. Size changes
+// made by code never pass through here, so they store nothing.
+class CanvasSizingFrame : public QObject {
+    Q_OBJECT
+public:
+    enum Grip { Right, Bottom, Corner };
+    static constexpr int kGripPixels = 4;
+    static constexpr int kMinPixels = 40; // the smallest canvas a drag leaves
+
+    // `resizeTo` sets the canvas's size in pixels (the canvas or the sub-window holding it).
+    CanvasSizingFrame(QWidget* canvas, std::function<void(QSize)> resizeTo, QObject* parent = nullptr);
+    ~CanvasSizingFrame() override;
+
+    void setShown(bool on);
+    bool isShown() const { return shown_; }
+    QWidget* grip(Grip g) const;
+    bool isResizing() const { return resizing_; }
+
+    // Grip mouse events; `global` is the pointer's screen position.
+    void gripPressed(Grip g, int button, int shift, QPoint global);
+    void gripMoved(QPoint global);
+    void gripReleased(QPoint global);
+
+signals:
+    void userResized(QSize pixels);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeGrips();
+    QSize sizeFor(QPoint global) const;
+
+    QPointer<QWidget> canvas_;
+    std::function<void(QSize)> resizeTo_;
+    std::array<QPointer<QWidget>, 3> grips_{};
+    bool shown_ = false;
+    bool resizing_ = false;
+    Grip grip_ = Corner;
+    QPoint pressAt_;
+    QSize startSize_;
 };
 
 } // namespace zq::designer

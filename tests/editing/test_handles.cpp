@@ -227,4 +227,83 @@ TEST(DragBoxWidget, YellowOutlineOverTheContainerThatNeverTakesTheMouse) {
     EXPECT_NE(QColor(container.grab().toImage().pixel(150, 50)), QColor(Qt::yellow));
 }
 
+class SizingFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area.resize(1000, 800);
+        canvas = new QWidget(&area);
+        canvas->resize(400, 300);
+        area.show();
+        frame = std::make_unique<CanvasSizingFrame>(canvas, [this](QSize s) {
+            ++resizes;
+            canvas->resize(s);
+        });
+    }
+    void drag(CanvasSizingFrame::Grip g, QPoint by, Qt::MouseButton button = Qt::LeftButton,
+              Qt::KeyboardModifiers mods = {}) {
+        QWidget* w = frame->grip(g);
+        const QPoint at = w->rect().center();
+        QTest::mousePress(w, button, mods, at);
+        QTest::mouseMove(w, at + by);
+        QTest::mouseRelease(w, button, mods, at + by);
+    }
+    QWidget area;
+    QWidget* canvas = nullptr;
+    std::unique_ptr<CanvasSizingFrame> frame;
+    int resizes = 0;
+};
+
+TEST_F(SizingFrame, EachGripResizesItsEdgesAndReportsOnceAtTheRelease) {
+    frame->setShown(true);
+    struct Case {
+        CanvasSizingFrame::Grip grip;
+        QPoint by;
+        QSize expected;
+    } cases[] = {{CanvasSizingFrame::Right, {30, 20}, {430, 300}},
+                 {CanvasSizingFrame::Bottom, {30, 20}, {430, 320}},
+                 {CanvasSizingFrame::Corner, {-30, -20}, {400, 300}},
+                 {CanvasSizingFrame::Corner, {-1000, -1000}, {CanvasSizingFrame::kMinPixels,
+                                                             CanvasSizingFrame::kMinPixels}}};
+    for (const auto& c : cases) {
+        QSignalSpy spy(frame.get(), &CanvasSizingFrame::userResized);
+        drag(c.grip, c.by);
+        EXPECT_EQ(canvas->size(), c.expected);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toSize(), c.expected);
+        // The grips follow the new edges.
+        EXPECT_EQ(frame->grip(CanvasSizingFrame::Right)->geometry().right(), canvas->width() - 1);
+        EXPECT_EQ(frame->grip(CanvasSizingFrame::Bottom)->geometry().bottom(), canvas->height() - 1);
+    }
+}
+
+TEST_F(SizingFrame, CodeResizesHiddenFrameAndOtherButtonsReportNothing) {
+    QSignalSpy spy(frame.get(), &CanvasSizingFrame::userResized);
+    drag(CanvasSizingFrame::Corner, {50, 50}); // hidden: not even reachable by the user
+    EXPECT_FALSE(frame->grip(CanvasSizingFrame::Corner)->isVisible());
+    frame->setShown(true);
+    canvas->resize(500, 350); // a template load moving the canvas
+    drag(CanvasSizingFrame::Corner, {50, 50}, Qt::RightButton);
+    drag(CanvasSizingFrame::Corner, {50, 50}, Qt::LeftButton, Qt::ShiftModifier);
+    drag(CanvasSizingFrame::Corner, {0, 0}); // a click without movement
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(canvas->size(), QSize(500, 350));
+    EXPECT_TRUE(frame->grip(CanvasSizingFrame::Corner)->isVisible());
+    EXPECT_EQ(frame->grip(CanvasSizingFrame::Corner)->geometry().bottomRight(), QPoint(499, 349));
+    frame->setShown(false);
+    for (auto g : {CanvasSizingFrame::Right, CanvasSizingFrame::Bottom, CanvasSizingFrame::Corner})
+        EXPECT_FALSE(frame->grip(g)->isVisible());
+}
+
+TEST_F(SizingFrame, FrameTakenAwayDuringADragEndsIt) {
+    frame->setShown(true);
+    QSignalSpy spy(frame.get(), &CanvasSizingFrame::userResized);
+    QWidget* w = frame->grip(CanvasSizingFrame::Corner);
+    QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+    frame->setShown(false); // another object was selected
+    frame->gripMoved(w->mapToGlobal(w->rect().center()) + QPoint(80, 80));
+    frame->gripReleased(w->mapToGlobal(w->rect().center()) + QPoint(80, 80));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(canvas->size(), QSize(400, 300));
+}
+
 } // namespace
