@@ -125,7 +125,7 @@ std::optional<QueuedFrame> buildControllerCommand(int id, int p1, int p2, int p4
         return QueuedFrame{frames.DigitalVolume(quint8(p1), quint8(p2)), 7, {}};
     case ckVgaSwitch:
     case ckVgaSwitch2:
-        if (!fitsByte(p2 + 8) || p2 < 0) return std::nullopt;
+        if (p2 < 0 || p2 > 255 - 8) return std::nullopt;
         return plain(cmd::Switch, id == ckVgaSwitch ? 2 : 3, p2 + 8, 7);
     default: return std::nullopt;
     }
