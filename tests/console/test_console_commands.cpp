@@ -3,6 +3,8 @@
 #include "ConsoleDoubles.h"
 #include "Globals.h"
 #include "NetCommandPacket.h"
+#include "PrepareDatabase.h"
+#include "Schema.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +173,49 @@ TEST_F(ExecuteCommandTest, ControllerRequestsRunOnlyPcCommands) {
     EXPECT_EQ(pc.calls, (std::vector<int>{-1, -8}));
     EXPECT_EQ(capture.calls.size(), 0u); // capture type 0: no control
     EXPECT_TRUE(link.localQueue.empty());
+}
+
+namespace {
+class ProjectDatabaseTest : public zqtest::TempFolderTest {};
+} // namespace
+
+TEST_F(ProjectDatabaseTest, HostRowsAndCodeRowsComeFromTheProjectDatabase) {
+    const QString file = path(QStringLiteral("Corvane.cfg"));
+    createStartingDatabase(file, zqtest::databasePassword());
+    db::Connection cn;
+    cn.open(file, zqtest::databasePassword());
+    ASSERT_EQ(PrepareDatabase(cn, dir_.path(), nullptr, 2).status, PrepareStatus::Ready);
+    cn.execute(QStringLiteral("DELETE FROM IrCode"));
+    cn.execute(QStringLiteral("DELETE FROM RsCode"));
+    cn.execute(QStringLiteral("INSERT INTO Host (HostID, HostName, HostIP, ControlType, CommPort) "
+                              "VALUES (4, 'room 4', '192.168.3.4', 2, 3)"));
+    cn.execute(QStringLiteral("INSERT INTO IrCode (ID, Machine, Function, Code) VALUES (9, 'tv', 'on', ?)"),
+               {QByteArray("\x10\x02\x30\x04", 4)});
+    cn.execute(QStringLiteral("INSERT INTO IrCode (ID, Machine, Function, Code) VALUES (2, 'tv', 'off', ?)"),
+               {QByteArray("\x01\x02", 2)});
+    cn.execute(QStringLiteral("INSERT INTO RsCode (ID, Machine, Function, Code, Baud, Databit, Parity, FlowControl) "
+                              "VALUES (5, 'projector', 'on', ?, 4, 7, 32, 64)"),
+               {QByteArray("PWR1\r")});
+
+    HostLookup lookup = hostLookupFrom(cn);
+    std::optional<HostRow> host = lookup(4);
+    ASSERT_TRUE(host.has_value());
+    EXPECT_EQ(host->HostIP, QStringLiteral("192.168.3.4"));
+    EXPECT_EQ(host->CommPort, 3);
+    EXPECT_FALSE(lookup(5).has_value());
+
+    CodeRows rows = loadCodeRows(cn);
+    ASSERT_EQ(rows.IrCode.size(), 2u);
+    EXPECT_EQ(rows.IrCode[0].ID, 2); // in ID order
+    EXPECT_EQ(rows.ir(9)->Code, QByteArray("\x10\x02\x30\x04", 4));
+    ASSERT_NE(rows.rs(5), nullptr);
+    EXPECT_EQ(rows.rs(5)->Baud, 4);
+    EXPECT_EQ(rows.rs(5)->Databit, 7);
+    EXPECT_EQ(rows.rs(5)->Parity, 32);
+    EXPECT_EQ(rows.rs(5)->FlowControl, 64);
+    EXPECT_EQ(rows.rs(5)->Code, QByteArray("PWR1\r"));
+
+    // A closed database gives no Host row rather than an error.
+    cn.close();
+    EXPECT_FALSE(lookup(4).has_value());
 }

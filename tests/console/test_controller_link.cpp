@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Simulator.h"
 #include "TestSupport.h"
+#include "os/Cp936.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -488,4 +489,24 @@ TEST_F(DirectSendTest, SettingsOrPortsThatCannotBeUsedGiveTheCommunicationMessag
     EXPECT_FALSE(cmds->comDirect.port(3).PortOpen());
     pause(100);
     EXPECT_TRUE(other.receivedBytes().isEmpty());
+}
+
+TEST_F(LinkTest, VersionTextIsReadAsCodePage936AndCapped) {
+    struct Case {
+        QString text;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("控制主机 V3.2"), QStringLiteral("控制主机 V3.2")},
+        {QString(100, QChar(0x7248)), QString(kVersionTextLimit, QChar(0x7248))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        auto s = sim.settings();
+        s.versionText = os::toCp936(c.text);
+        sim.setSettings(s);
+        sink.volumeMenu.clear();
+        ASSERT_TRUE(startUp());
+        EXPECT_EQ(link->gControllerVersionText, c.kept);
+        EXPECT_EQ(sink.volumeMenu, std::vector<bool>{true});
+    }
 }
