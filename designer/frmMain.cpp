@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Helpers.h"
 #include "Settings.h"
+#include "frmTemplate.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
 #include "ui/MsgBox.h"
@@ -85,10 +86,10 @@ void frmMain::buildMenus() {
     for (QAction* a : {mnuFileSet, mnuFileSys, mnuFileChangePwd, mnuSystemNetControl}) a->setEnabled(false);
 
     mnuTemplate = bar->addMenu(QStringLiteral("模板(&B)"));
-    mnuTemplateNew = mnuTemplate->addAction(QStringLiteral("新建模板(&N)"));
-    mnuTemplateNew->setEnabled(false); // the template dialog joins with the canvas
+    mnuTemplateNew = item(mnuTemplate, QStringLiteral("新建模板(&N)"), [this] { mnuTemplateNew_Click(); }, this);
     mnuDeleteTemplate = item(mnuTemplate, QStringLiteral("删除模板(&D)"), [this] { mnuDeleteTemplate_Click(); }, this);
-    mnuTemplateProperty = mnuTemplate->addAction(QStringLiteral("模板属性(&R)"));
+    mnuTemplateProperty =
+        item(mnuTemplate, QStringLiteral("模板属性(&R)"), [this] { mnuTemplateProperty_Click(); }, this);
     mnuTemplate->addSeparator();
     mnuTemplateDefault =
         item(mnuTemplate, QStringLiteral("设置缺省模板(&D)"), [this] { mnuTemplateDefault_Click(); }, this);
@@ -234,13 +235,25 @@ void frmMain::cboTemplates_Click() {
         mnuTemplateDefault->setEnabled(false);
         return;
     }
-    mnuTemplateProperty->setEnabled(false); // enabled with the template dialog
+    mnuTemplateProperty->setEnabled(true);
     mnuTemplateDefault->setEnabled(true);
     int id = cboTemplates->itemData(index).toInt();
     if (canvas_)
         canvas_->LoadTemplate(id);
     else
         gCurrentTemplateID = id;
+}
+
+void frmMain::mnuTemplateNew_Click() {
+    frmTemplate dialog(this);
+    dialog.OpenTemplate(-1);
+}
+
+void frmMain::mnuTemplateProperty_Click() {
+    const int index = cboTemplates->currentIndex();
+    if (index < 0) return;
+    frmTemplate dialog(this);
+    dialog.OpenTemplate(cboTemplates->itemData(index).toInt());
 }
 
 void frmMain::mnuDeleteTemplate_Click() {

@@ -23,6 +23,8 @@ public:
     virtual void LoadTemplate(int templateId) = 0;
     // Shows no template (after the shown one was deleted and no other could be loaded).
     virtual void ClearTemplate() = 0;
+    // Whether a template is on show (design mode shows the canvas only then).
+    virtual bool showsTemplate() const { return true; }
 };
 
 // The child windows of design mode, as far as they exist.
@@ -73,6 +75,8 @@ public:
 
     void MDIForm_Load();
     void cboTemplates_Click();
+    void mnuTemplateNew_Click();
+    void mnuTemplateProperty_Click();
     void mnuDeleteTemplate_Click();
     void mnuTemplateDefault_Click();
     void mnuProgram_Click();

@@ -9,6 +9,7 @@
 #include "frmLogin.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "frmWork.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
 #include "ui/Fonts.h"
@@ -107,7 +108,8 @@ void EnterDesignMode() {
     frmMain* main = gMainWindow;
     if (!main) return;
     DesignWindows& w = main->designWindows();
-    showDesignWindow(w.work, true);
+    // The canvas stays hidden until a template is on it.
+    showDesignWindow(w.work, !main->canvas() || main->canvas()->showsTemplate());
     main->mnuProgram->setEnabled(false);
     main->tbProgram->setEnabled(false);
     main->cboTemplates->setEnabled(true);
@@ -230,6 +232,7 @@ int Main(int argc, char** argv) {
     });
     main->showMaximized();
     QCoreApplication::processEvents();
+    createDesignWindows(main);
     EnterDesignMode();
     // The template list's notice must not sit behind the topmost splash.
     splash->hide();

@@ -1,0 +1,199 @@
+// The design canvas: one template shown as the console shows it, every object a control of its own.
+#pragma once
+
+#include "CanvasLogic.h"
+#include "CanvasState.h"
+#include "PropertySheet.h"
+#include "db/Recordset.h"
+#include "frmMain.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QRubberBand;
+class frmTool;
+namespace zq {
+class GraphicButton;
+class Maquee;
+} // namespace zq
+
+// Per picture slot of the selected object: the column it sets, the stored path, the chosen path.
+extern QStringList gPictureSlotNames;
+extern QStringList gPictureSlotSaved;
+extern QStringList gPictureSlotFiles;
+
+namespace zq::designer {
+
+// A picture box that shows its picture unscaled at its top left over the window colour.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    QImage picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+// Creates the canvas and the tool window as sub-windows of the main window and loads them.
+void createDesignWindows(frmMain* main, PropertySheet* property = nullptr);
+
+} // namespace zq::designer
+
+class frmWork : public QWidget, public zq::designer::TemplateCanvas {
+    Q_OBJECT
+public:
+    explicit frmWork(QWidget* parent = nullptr);
+    ~frmWork() override;
+
+    // Fixed controls. Ids (PanelIDs, ButtonIDs) are in the Tags.
+    std::array<zq::designer::PictureBox*, 2> Panel{};
+    std::map<int, zq::GraphicButton*> Item; // 0-11, 15, 16 fixed; 17 on: the shown panel's buttons
+    std::array<QLabel*, 12> ItemLight{};
+    std::array<QLabel*, 4> Led{};
+    QLabel* imgVideo;
+    zq::Maquee* maqAdv;
+    QPushButton* cmdMaq;
+    std::array<QLabel*, 8> picBorder{};
+    QLabel* lblNoUse;
+    // Status page on Panel(0).
+    std::array<QLabel*, 6> labSwitch{};
+    QLabel *lblSwitch, *lblVideo1, *lblVideo2, *lblAudio1, *lblAudio2, *lblScreen;
+    std::array<QLabel*, 2> lblPower{};
+    std::array<QLabel*, 3> lblScreenStatus{}, labVGA{};
+    std::array<QLabel*, 6> imgSwitchStatus{}, imgVideo1Status{}, imgVideo2Status{}, imgAudio1Status{},
+        imgAudio2Status{};
+    std::array<QLabel*, 2> imgPower{};
+    std::array<QLabel*, 3> imgScreen{}, imgVGA{};
+
+    zq::designer::CanvasState state;
+
+    void setTool(frmTool* tool) { tool_ = tool; }
+    frmTool* tool() const { return tool_; }
+    void setPropertySheet(zq::designer::PropertySheet* sheet) { property_ = sheet; }
+    zq::designer::PropertySheet* propertySheet() const { return property_; }
+
+    // Life cycle.
+    void Form_Load();
+    void Form_Unload();
+    void FormResize();
+    // TemplateCanvas.
+    void LoadTemplate(int lngTemplateID) override;
+    void ClearTemplate() override;
+    bool showsTemplate() const override { return state.templateLoaded; }
+    void LoadPanelButtons();
+    // Shows function panel 1-11 (0: the status page) with its buttons and lamps.
+    void showFunctionPanel(int panel);
+
+    // Window objects (handlers of the canvas's events; X, Y in twips of the control).
+    void Form_Click();
+    void Form_DblClick();
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+    void cmdMaq_MouseDown(int Button, int Shift, float X, float Y);
+    void cmdMaq_MouseMove(int Button, int Shift, float X, float Y);
+    void cmdMaq_MouseUp(int Button, int Shift, float X, float Y);
+    void imgVideo_MouseDown(int Button, int Shift, float X, float Y);
+    void imgVideo_MouseMove(int Button, int Shift, float X, float Y);
+    void imgVideo_MouseUp(int Button, int Shift, float X, float Y);
+    void imgVideo_DblClick();
+    void Led_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Led_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Led_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void Led_DblClick(int Index);
+    void Panel_DblClick(int Index);
+    void Item_MouseDown(int Index, int Button, int Shift, float X, float Y);
+
+    // Selection without a drag: the one routine the tree and the press handlers share.
+    enum class Cause { Press, Tree, Load };
+    bool selectMainWindow(Cause cause);
+    bool selectMarquee(Cause cause);
+    bool selectVideo(Cause cause);
+    bool selectLamp(int index, Cause cause);
+    bool selectControlArea(Cause cause);
+    bool selectButton(int index, Cause cause);
+    void selectTarget(const zq::designer::TreeTarget& target);
+
+    // Handles around the selection (none yet besides hiding them) and the rubber band of a drag.
+    virtual void SetBorder();
+    void showDragBox(const QRect& twips);
+    void hideDragBox();
+    bool dragBoxVisible() const;
+
+    // The canvas window's place in the main window's client area, in twips.
+    QRect canvasTwips() const;
+    void setCanvasTwips(const QRect& twips);
+    QWidget* frame() const;
+    // The stretched background shown (null: back colour only).
+    const QImage& background() const { return background_; }
+    QImage controlAreaPicture() const;
+
+    // A right-button popup: title, picture and action items; the default shows mnuProperty at the cursor.
+    std::function<void(const zq::designer::PopupSpec&)> showPopup;
+    // Number of completed template loads (for checks and figures).
+    int loadCount() const { return loads_; }
+
+signals:
+    void popupRequested(const QString& title);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct RowRead {
+        bool ok = false;      // read (and written when missing) without failure
+        bool existed = false; // the row was there before
+        QString picture;
+    };
+    RowRead ensurePanelRow(int panelId, const zq::designer::DefaultPanelRow& defaults, const QImage& shown,
+                           bool mayWrite);
+    bool loadOnce(int lngTemplateID);
+    void applyPanelRow(const zq::db::Recordset& rs, int* failures);
+    void applyMainButtonRow(const zq::db::Recordset& rs, int* failures);
+    void placeDesignWindows();
+    void fill(const zq::designer::ObjectSheet& sheet);
+    void beginDrag(QWidget* object, float X, float Y);
+    void moveDrag(QWidget* object, float X, float Y);
+    std::optional<QPoint> endDrag(QWidget* object, float X, float Y);
+    void requestPopup(zq::designer::PopupObject object, int shift, bool selected);
+    bool locked() const;
+    QImage picture(const QString& path, bool* failed);
+    void setLampPicture(QLabel* lamp, const QImage& picture);
+    QLabel* lampImage(const zq::designer::LampTarget& target) const;
+    zq::GraphicButton* newButton(int index, QWidget* parent);
+    void destroyPanelButtons();
+    QString tagOf(QObject* o) const;
+
+    frmTool* tool_ = nullptr;
+    zq::designer::PropertySheet* property_ = nullptr;
+    QRubberBand* dragBox_ = nullptr;
+    QImage background_;
+    QImage controlAreaSource_;
+    std::optional<int> pendingLoad_;
+    bool pressedOnForm_ = false;
+    int loads_ = 0;
+    struct Decoded {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    QHash<QString, Decoded> pictures_;
+};
