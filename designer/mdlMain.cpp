@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QAction>
 #include <QDir>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
 
@@ -99,8 +100,12 @@ void LoadTemplateList() {
 namespace {
 void showDesignWindow(QWidget* w, bool show) {
     if (!w) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setVisible(show);
-    w->setVisible(show);
+    // A sub-window's widget follows its frame; hiding the widget itself would keep it hidden after the
+    // frame is shown again.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->setVisible(show);
+    else
+        w->setVisible(show);
 }
 } // namespace
 
@@ -230,6 +235,9 @@ int Main(int argc, char** argv) {
         gMainWindow = nullptr;
         cnMain.close();
     });
+    // Without a window manager "maximized" is not applied: start at the screen's size either way, so the
+    // canvas and the tool window are placed against the real size.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     QCoreApplication::processEvents();
     createDesignWindows(main);
