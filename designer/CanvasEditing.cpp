@@ -5,6 +5,10 @@
 #include "ui/Geometry.h"
 
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
@@ -230,6 +234,60 @@ QPoint boundDrop(QPoint place, QSize button, QSize container) {
 
 QPoint lampPlace(const TwipsBox& b, int lampHeight) {
     return {b.left + b.width + 20, b.top + int(ui::intDivide(b.height - lampHeight, 2))};
+}
+
+// ---- the stand-in property window ----
+
+PlacementSheet::PlacementSheet() : window_(new QWidget) {
+    window_->setObjectName(QStringLiteral("frmProperty"));
+    window_->setWindowTitle(QStringLiteral("属性"));
+    auto* grid = new QGridLayout(window_);
+    lblCaption = new QLabel(window_);
+    grid->addWidget(lblCaption, 0, 0, 1, 2);
+    const char* names[] = {"左边距", "上边距", "宽度", "高度"};
+    for (int i = 0; i < 4; ++i) {
+        lblPos[i] = new QLabel(QString::fromUtf8(names[i]), window_);
+        txtPos[i] = new QLineEdit(window_);
+        txtPos[i]->setObjectName(QStringLiteral("txtPos%1").arg(i));
+        grid->addWidget(lblPos[i], i + 1, 0);
+        grid->addWidget(txtPos[i], i + 1, 1);
+        QObject::connect(txtPos[i], &QLineEdit::returnPressed, window_, [this] { cmdApply_Click(); });
+    }
+    cmdApply = new QPushButton(QStringLiteral("应用"), window_);
+    grid->addWidget(cmdApply, 5, 1);
+    QObject::connect(cmdApply, &QPushButton::clicked, window_, [this] { cmdApply_Click(); });
+}
+
+PlacementSheet::~PlacementSheet() { delete window_; }
+
+void PlacementSheet::fillFor(const ObjectSheet& sheet) {
+    if (!sheet.caption.isEmpty()) {
+        window_->setWindowTitle(sheet.caption);
+        lblCaption->setText(sheet.caption);
+    }
+    for (int i = 0; i < 4; ++i) {
+        txtPos[i]->setEnabled(sheet.posEnabled[i]);
+        lblPos[i]->setEnabled(sheet.posEnabled[i]);
+        txtPos[i]->setText(sheet.pos[i]);
+    }
+}
+
+void PlacementSheet::setPositionFields(const QRect& r) {
+    const int v[] = {r.x(), r.y(), r.width(), r.height()};
+    for (int i = 0; i < 4; ++i)
+        if (txtPos[i]->isEnabled()) txtPos[i]->setText(QString::number(v[i]));
+}
+
+QString PlacementSheet::positionField(int index) const {
+    return index >= 0 && index < 4 ? txtPos[index]->text() : QString();
+}
+
+void PlacementSheet::cmdApply_Click() {
+    if (formLoad_ || !onApply) return;
+    Fields f;
+    for (int i = 0; i < 4; ++i)
+        if (txtPos[i]->isEnabled()) f[i] = ValInt(txtPos[i]->text()); // an empty field counts 0
+    onApply(f);
 }
 
 } // namespace zq::designer

@@ -1,14 +1,22 @@
 // The rows behind the canvas's edits: new and deleted buttons, moved and resized objects, the control area.
 #pragma once
 
+#include "PropertySheet.h"
 #include "SelectionHandles.h"
 #include "db/Connection.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <array>
+#include <functional>
 #include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace zq::designer {
 
@@ -84,5 +92,40 @@ QPoint dragPlace(int left, int top, QPoint pointerDeltaPixels);
 QPoint boundDrop(QPoint place, QSize button, QSize container);
 // The lamp beside main button `button`: 20 twips right of it, centred on its height.
 QPoint lampPlace(const TwipsBox& button, int lampHeight);
+
+// The property window as far as the canvas's edits need it: the selected object's title and position
+// fields, and a save that stores the object's place. It stands in until the full window is built.
+class PlacementSheet : public PropertySheet {
+public:
+    // Fields as entered; none for a disabled field (the object keeps that value).
+    using Fields = std::array<std::optional<int>, 4>;
+    PlacementSheet();
+    ~PlacementSheet() override;
+
+    QWidget* window() override { return window_; }
+    void fillFor(const ObjectSheet& sheet) override;
+    // Only the enabled fields take the new values; a disabled field keeps its text.
+    void setPositionFields(const QRect& twips) override;
+    QString positionField(int index) const override;
+    void cmdApply_Click() override;
+    bool isFormLoad() const override { return formLoad_; }
+    void setFormLoad(bool on) override { formLoad_ = on; }
+    QList<int> captureCards() const override { return {0}; }
+    void setCaptureCardIndex(int) override {}
+    void pickColor(quint32 colour) override { pickedColor = colour; }
+    std::optional<quint32> pickedColor;
+
+    // The canvas's store of the selected object (set by the canvas).
+    std::function<void(const Fields&)> onApply;
+
+    QLabel* lblCaption;
+    std::array<QLabel*, 4> lblPos{};
+    std::array<QLineEdit*, 4> txtPos{};
+    QPushButton* cmdApply;
+
+private:
+    QPointer<QWidget> window_; // a sub-window of the main window may take it away first
+    bool formLoad_ = false;
+};
 
 } // namespace zq::designer

@@ -50,6 +50,8 @@ public:
     // cbo视频采集卡: the item data of its entries, and choosing one (raises its click handler).
     virtual QList<int> captureCards() const = 0;
     virtual void setCaptureCardIndex(int index) = 0;
+    // The colour taken from the canvas in pick mode, for the colour slot in edit (0x00BBGGRR).
+    virtual void pickColor(quint32 colour) {}
 };
 
 // Sets isFormLoad for its lifetime and restores it on every way out.

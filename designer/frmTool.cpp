@@ -239,6 +239,13 @@ void frmTool::removeChildren(const QString& key) {
     }
 }
 
+void frmTool::removeNode(const QString& key) {
+    QTreeWidgetItem* item = node(key);
+    if (!item) return;
+    forgetNodes(item);
+    delete item;
+}
+
 void frmTool::ensureVisible(const QString& key) {
     QTreeWidgetItem* item = node(key);
     if (!item) return;

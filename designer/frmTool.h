@@ -47,6 +47,7 @@ public:
                              const QString& image);
     QTreeWidgetItem* node(const QString& key) const;
     void removeChildren(const QString& key);
+    void removeNode(const QString& key);
     void ensureVisible(const QString& key);
     static QString nodeKey(const QTreeWidgetItem* node);
 

@@ -2,6 +2,7 @@
 #include "frmWork.h"
 
 #include "Artwork.h"
+#include "CanvasEditing.h"
 #include "Globals.h"
 #include "GraphicButton.h"
 #include "Helpers.h"
@@ -27,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRubberBand>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,7 @@
 QStringList gPictureSlotNames;
 QStringList gPictureSlotSaved;
 QStringList gPictureSlotFiles;
+int gPickColorMode = 0;
 
 using namespace zq::designer;
 using zq::ui::MsgBox;
@@ -44,6 +48,13 @@ namespace {
 const QString kLoadErrors = QStringLiteral("加载模板出现错误，请检查界面元素是否设置正确！");
 const QString kLoadFailed = QStringLiteral("读取模板出现错误，加载失败！");
 const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
+const QString kDeleteQuestion = QStringLiteral("真的要删除当前按钮吗？");
+const QString kDeleteFailed = QStringLiteral("保存数据失败，不能删除按钮！");
+const QString kButtonMissing =
+    QStringLiteral("系统数据出现错误,按钮不存在！\n\n有可能是其他人同时在修改该模板设计！");
+
+zq::designer::TwipsBox boxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect rectOf(const zq::designer::TwipsBox& b) { return QRect(b.left, b.top, b.width, b.height); }
 
 // Stored geometry is kept inside what a window can show; the row itself is never changed.
 constexpr int kMaxPlace = 1000000;
@@ -119,7 +130,17 @@ void createDesignWindows(frmMain* main, PropertySheet* property) {
     toolFrame->hide();
     work->setTool(tool);
     tool->setCanvas(work);
-    work->setPropertySheet(property);
+    if (property) {
+        work->setPropertySheet(property);
+    } else {
+        auto sheet = std::make_unique<PlacementSheet>();
+        QMdiSubWindow* sheetFrame = main->mdiArea->addSubWindow(
+            sheet->window(), Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sheetFrame->setWindowTitle(QStringLiteral("属性"));
+        sheetFrame->hide();
+        property = sheet.get();
+        work->adoptPlacementSheet(std::move(sheet));
+    }
     main->setCanvas(work);
     main->designWindows().work = work;
     main->designWindows().tool = tool;
@@ -225,20 +246,24 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
     setTwipsGeometry(cmdMaq, QRect(4140, 4365, 285, 285));
     cmdMaq->installEventFilter(this);
 
-    for (auto& handle : picBorder) {
-        handle = new QLabel(this);
-        handle->setStyleSheet(QStringLiteral("background: black;"));
-        setTwipsGeometry(handle, QRect(0, 0, 100, 100));
-        handle->hide();
-    }
+    picBorder = new SelectionHandles(this);
+    connect(picBorder, &SelectionHandles::resized, this, [this](const TwipsBox& box) { applyResize(box); });
+    sizingFrame_ = new CanvasSizingFrame(
+        this,
+        [this](QSize px) {
+            const QRect t = canvasTwips();
+            setCanvasTwips(QRect(t.x(), t.y(), zq::ui::pixelsToTwips(px.width()), zq::ui::pixelsToTwips(px.height())));
+        },
+        this);
+    connect(sizingFrame_, &CanvasSizingFrame::userResized, this, [this](QSize px) { canvasFrameResized(px); });
+    Panel[1]->setAcceptDrops(true);
     lblNoUse = new QLabel(this);
     lblNoUse->setObjectName(QStringLiteral("lblNoUse"));
     setTwipsGeometry(lblNoUse, QRect(810, 150, 1245, 525));
     lblNoUse->hide();
     state.CurrentControl = lblNoUse;
 
-    dragBox_ = new QRubberBand(QRubberBand::Rectangle, this);
-    dragBox_->hide();
+    dragBox_ = new DragBox(this);
 
     showPopup = [this](const PopupSpec& spec) {
         frmMain* main = mainWindow();
@@ -268,8 +293,27 @@ zq::GraphicButton* frmWork::newButton(int index, QWidget* parent) {
     connect(b, &zq::GraphicButton::MouseDown, this, [this, index](int button, int shift, float x, float y) {
         if (!state.loading) Item_MouseDown(index, button, shift, x, y);
     });
+    connect(b, &zq::GraphicButton::MouseMove, this, [this, index](int button, int shift, float x, float y) {
+        if (!state.loading) Item_MouseMove(index, button, shift, x, y);
+    });
+    connect(b, &zq::GraphicButton::MouseUp, this, [this, index](int button, int shift, float x, float y) {
+        if (!state.loading) Item_MouseUp(index, button, shift, x, y);
+    });
+    connect(b, &zq::GraphicButton::DblClick, this, [this, index] {
+        if (!state.loading) Item_DblClick(index);
+    });
     Item[index] = b;
     return b;
+}
+
+void frmWork::usePlacementSheet(PlacementSheet* sheet) {
+    setPropertySheet(sheet);
+    if (sheet) sheet->onApply = [this](const PlacementSheet::Fields& f) { storeSelectedPlace(f); };
+}
+
+void frmWork::adoptPlacementSheet(std::unique_ptr<PlacementSheet> sheet) {
+    usePlacementSheet(sheet.get());
+    ownSheet_ = std::move(sheet);
 }
 
 QString frmWork::tagOf(QObject* o) const { return zq::ui::tag(o); }
@@ -883,10 +927,35 @@ bool frmWork::selectLamp(int index, Cause cause) {
     return true;
 }
 
-// The control area's and the buttons' own rows and property pages come with the button editing.
-bool frmWork::selectControlArea(Cause) {
+bool frmWork::selectControlArea(Cause, int index) {
+    if (index < 0 || index > 1) return false;
+    if (state.CurrentControl == Panel[static_cast<std::size_t>(index)]) return true;
+    QString picturePath;
+    if (state.templateLoaded) {
+        auto stored = ensureControlAreaRow(cnMain, gCurrentTemplateID, gSourcePath, state.intCurrentPanel,
+                                           boxOf(twipsGeometry(Panel[1])), Panel[1]->picture());
+        if (!stored) {
+            MsgBox(kSaveFailed, zq::ui::vbExclamation, {}, mainWindow());
+            return false;
+        }
+        picturePath = *stored;
+    }
     state.sizingFrame = false;
-    state.CurrentControl = Panel[0];
+    gPictureSlotNames = {QStringLiteral("Picture")};
+    gPictureSlotSaved = {picturePath};
+    gPictureSlotFiles = {picturePath};
+    QWidget* panel = Panel[static_cast<std::size_t>(index)];
+    state.CurrentControl = panel;
+    const QRect r = twipsGeometry(panel);
+    ObjectSheet s;
+    s.caption = QStringLiteral("操作区属性");
+    s.tipEnabled = true;
+    s.tipText = panel->toolTip();
+    s.posEnabled = {true, true, true, true};
+    s.pos = {QString::number(r.x()), QString::number(r.y()), QString::number(r.width()), QString::number(r.height())};
+    s.picturesTab = true;
+    s.pictureSlots = {QStringLiteral("背景")};
+    fill(s);
     SetBorder();
     return true;
 }
@@ -894,8 +963,48 @@ bool frmWork::selectControlArea(Cause) {
 bool frmWork::selectButton(int index, Cause) {
     auto it = Item.find(index);
     if (it == Item.end()) return false; // a stale node selects nothing
+    zq::GraphicButton* b = it->second;
+    if (state.CurrentControl == b) return true;
+    const int panelId = zq::ValInt(tagOf(b->parentWidget()));
+    const int buttonId = zq::ValInt(tagOf(b));
+    std::optional<ButtonRecord> row;
+    try {
+        row = readButtonRecord(cnMain, gCurrentTemplateID, panelId, buttonId);
+    } catch (const zq::db::DbError&) {
+        return false; // the selection stays as it was
+    }
+    if (!row) {
+        MsgBox(kButtonMissing, zq::ui::vbExclamation, {}, mainWindow());
+        // A button loaded with its panel goes; the fixed main buttons stay but are not selected.
+        if (index > 16) removePanelButton(index);
+        state.CurrentControl = lblNoUse;
+        SetBorder();
+        return false;
+    }
     state.sizingFrame = false;
-    state.CurrentControl = it->second;
+    state.CurrentControl = b;
+    gPictureSlotNames = {QStringLiteral("Picture"), QStringLiteral("OverPicture"), QStringLiteral("DownPicture")};
+    gPictureSlotSaved = {row->picture, row->overPicture, row->downPicture};
+    gPictureSlotFiles = gPictureSlotSaved;
+    const QRect r = twipsGeometry(b);
+    ObjectSheet s; // a button's selection leaves the window's title as it is
+    s.captionEnabled = true;
+    s.captionText = b->Caption();
+    s.tipEnabled = true;
+    s.tipText = b->toolTip();
+    s.fontEnabled = true;
+    s.fontName = b->Font().family();
+    s.fontSize = QString::number(b->Font().pointSizeF());
+    s.colorsShown = true;
+    s.foreColor = b->ForeColor();
+    s.useMaskColorShown = true;
+    s.posEnabled = {true, true, true, true};
+    s.pos = {QString::number(r.x()), QString::number(r.y()), QString::number(r.width()), QString::number(r.height())};
+    s.picturesTab = true;
+    s.pictureSlots = {QStringLiteral("正常图片"), QStringLiteral("经过图片"), QStringLiteral("按下图片")};
+    s.actionsTab = true;
+    fill(s);
+    if (index >= 0 && index <= 11 && index != state.intCurrentPanel) showFunctionPanel(index);
     SetBorder();
     return true;
 }
@@ -914,17 +1023,23 @@ void frmWork::selectTarget(const TreeTarget& target) {
 }
 
 void frmWork::SetBorder() {
-    for (QLabel* handle : picBorder) handle->hide();
+    QWidget* c = state.CurrentControl;
+    sizingFrame_->setShown(c == this && state.templateLoaded);
+    if (!c || c == this || c == lblNoUse || !c->parentWidget()) {
+        picBorder->hideAll();
+        return;
+    }
+    picBorder->placeAround(c->parentWidget(), boxOf(twipsGeometry(c)));
 }
 
-void frmWork::showDragBox(const QRect& twips) {
-    dragBox_->setGeometry(zq::ui::twipsToPixels(twips));
-    dragBox_->show();
-    dragBox_->raise();
+void frmWork::showDragBox(const QRect& twips) { showDragBox(this, twips, 2); }
+
+void frmWork::showDragBox(QWidget* container, const QRect& t, int penWidth) {
+    dragBox_->DrawDragBox(container, t.x(), t.y(), t.x() + t.width(), t.y() + t.height(), penWidth);
 }
 
-void frmWork::hideDragBox() { dragBox_->hide(); }
-bool frmWork::dragBoxVisible() const { return dragBox_->isVisible(); }
+void frmWork::hideDragBox() { dragBox_->hideBox(); }
+bool frmWork::dragBoxVisible() const { return dragBox_->isShown(); }
 
 // ---- Press, move, release ----
 
@@ -1047,12 +1162,7 @@ void frmWork::Panel_DblClick(int) {
     }
 }
 
-// A main button shows its panel; the buttons' own selection pages come with the button editing.
-void frmWork::Item_MouseDown(int Index, int Button, int, float, float) {
-    if (Button != 1) return;
-    selectButton(Index, Cause::Press);
-    if (Index >= 0 && Index <= 11 && Index != state.intCurrentPanel) showFunctionPanel(Index);
-}
+// (Button editing, below.)
 
 void frmWork::mousePressEvent(QMouseEvent* event) {
     pressedOnForm_ = !state.loading && childAt(event->position().toPoint()) == nullptr;
@@ -1076,6 +1186,20 @@ void frmWork::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool frmWork::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == Panel[1] && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* d = static_cast<QDropEvent*>(event);
+        const bool ours = !state.loading && d->mimeData() && d->mimeData()->hasFormat(newButtonMimeType());
+        if (!ours) {
+            d->ignore();
+            return true;
+        }
+        d->acceptProposedAction();
+        if (type == QEvent::Drop) {
+            const QPointF p = d->position();
+            Panel_DragDrop(1, d->source(), float(twipsOf(p.x())), float(twipsOf(p.y())));
+        }
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
@@ -1112,8 +1236,408 @@ bool frmWork::eventFilter(QObject* watched, QEvent* event) {
             Panel_DblClick(i);
             return true;
         }
-        if (type == QEvent::MouseButtonPress && button == 1) selectControlArea(Cause::Press);
+        if (type == QEvent::MouseButtonPress) Panel_MouseDown(i, button, shift, x, y);
+        if (type == QEvent::MouseMove) Panel_MouseMove(i, button, shift, x, y);
+        if (type == QEvent::MouseButtonRelease) Panel_MouseUp(i, button, shift, x, y);
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- Button editing: selection, drag, deletion, colour pick ----
+
+QWidget* frmWork::containerOf(QWidget* object) const { return object ? object->parentWidget() : nullptr; }
+
+QPoint frmWork::buttonDropPlace(zq::GraphicButton* b, float X, float Y) const {
+    // The button stays put while dragged, so its own coordinates map to the screen the same way throughout.
+    const QPoint cursor = b->mapToGlobal(QPoint(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y))));
+    const QRect r = twipsGeometry(b);
+    return dragPlace(r.x(), r.y(), cursor - state.ptDragStart);
+}
+
+void frmWork::Item_MouseDown(int Index, int Button, int Shift, float X, float Y) {
+    auto it = Item.find(Index);
+    if (it == Item.end() || Button != 1) return;
+    zq::GraphicButton* b = it->second;
+    if (gPickColorMode) {
+        pickColor(b, X, Y);
+        return;
+    }
+    if (tool_ && tool_->chosenTool() == QLatin1String("2") && Index > 16) {
+        deletePanelButton(Index, Shift);
+        return;
+    }
+    if (!locked()) {
+        const QRect r = twipsGeometry(b);
+        state.ptDragStart = b->mapToGlobal(QPoint(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y))));
+        state.intStartX = int(zq::ui::roundBankers(X));
+        state.intStartY = int(zq::ui::roundBankers(Y));
+        state.blnDragging = true;
+        state.intBoxLeft = r.x();
+        state.intBoxTop = r.y();
+        state.intBoxWidth = r.width();
+        state.intBoxHeight = r.height();
+        dragItem_ = Index;
+        showDragBox(containerOf(b), r, 2);
+    }
+    if (state.CurrentControl == b) return;
+    if (!selectButton(Index, Cause::Press) && Item.find(Index) == Item.end()) {
+        // The button was taken away: no drag on it.
+        state.blnDragging = false;
+        dragItem_ = -1;
+        hideDragBox();
+    }
+}
+
+void frmWork::Item_MouseMove(int Index, int, int, float X, float Y) {
+    if (!state.blnDragging || dragItem_ != Index) return;
+    auto it = Item.find(Index);
+    if (it == Item.end()) return;
+    const QPoint to = buttonDropPlace(it->second, X, Y);
+    state.intBoxLeft = to.x();
+    state.intBoxTop = to.y();
+    showDragBox(containerOf(it->second), QRect(to, twipsGeometry(it->second).size()), 2);
+}
+
+void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
+    auto it = Item.find(Index);
+    if (it == Item.end()) return;
+    zq::GraphicButton* b = it->second;
+    if (state.blnDragging && dragItem_ == Index) {
+        state.blnDragging = false;
+        dragItem_ = -1;
+        hideDragBox();
+        const QRect r = twipsGeometry(b);
+        QWidget* container = containerOf(b);
+        const QSize area = container == this ? canvasTwips().size() : twipsGeometry(container).size();
+        const QPoint to = boundDrop(buttonDropPlace(b, X, Y), r.size(), area);
+        moveTwips(b, to.x(), to.y());
+        if (Index >= 0 && Index <= 11) {
+            QLabel* lamp = ItemLight[static_cast<std::size_t>(Index)];
+            const QPoint l = lampPlace(boxOf(twipsGeometry(b)), twipsGeometry(lamp).height());
+            moveTwips(lamp, l.x(), l.y());
+        }
+        SetBorder();
+        if (property_) {
+            property_->setPositionFields(twipsGeometry(b));
+            property_->cmdApply_Click();
+        }
+        return;
+    }
+    if (Button == 2 && state.CurrentControl == b) {
+        const QString title = Index == 15   ? QStringLiteral("最小化按钮属性")
+                              : Index == 16 ? QStringLiteral("退出按钮属性")
+                                            : QStringLiteral("按钮属性");
+        emit popupRequested(title);
+        if (showPopup) showPopup(PopupSpec{true, title, true, true});
+    }
+}
+
+void frmWork::Item_DblClick(int) { Panel_DblClick(0); }
+
+void frmWork::pickColor(zq::GraphicButton* b, float X, float Y) {
+    gPickColorMode = 0;
+    if (const QCursor* c = QApplication::overrideCursor(); c && c->shape() == Qt::CrossCursor)
+        QApplication::restoreOverrideCursor();
+    const QPoint at(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)));
+    const QImage shot = b->grab().toImage();
+    // A point off the button has no colour: the slot keeps its own.
+    if (!QRect(QPoint(0, 0), shot.size()).contains(at)) return;
+    if (property_) property_->pickColor(zq::ui::oleFromColor(QColor(shot.pixel(at))));
+}
+
+void frmWork::removePanelButton(int index) {
+    auto it = Item.find(index);
+    if (it == Item.end() || index <= 16) return;
+    zq::GraphicButton* b = it->second;
+    Item.erase(it);
+    if (state.CurrentControl == b) state.CurrentControl = lblNoUse;
+    if (dragItem_ == index) {
+        state.blnDragging = false;
+        dragItem_ = -1;
+        hideDragBox();
+    }
+    if (tool_) tool_->removeNode(QStringLiteral("CBTN") + QString::number(index));
+    b->hide();
+    b->deleteLater(); // it may be inside its own mouse handler
+    SetBorder();
+}
+
+void frmWork::deletePanelButton(int index, int shift) {
+    zq::GraphicButton* b = Item.at(index);
+    if (shift == 0 && MsgBox(kDeleteQuestion, zq::ui::vbYesNo + zq::ui::vbQuestion, {}, mainWindow()) != zq::ui::vbYes)
+        return;
+    // The rows go first; the button leaves the canvas only once that is committed.
+    if (!DeleteButtonRecords(cnMain, gCurrentTemplateID, zq::ValInt(tagOf(Panel[1])), zq::ValInt(tagOf(b)))) {
+        MsgBox(kDeleteFailed, zq::ui::vbExclamation, {}, mainWindow());
+        return;
+    }
+    removePanelButton(index);
+    state.CurrentControl = Panel[0];
+    Form_Click();
+}
+
+// ---- Resizing by the handles and by the canvas frame ----
+
+void frmWork::picBorder_MouseDown(int Index, int Button, int Shift, float X, float Y) {
+    picBorder->picBorder_MouseDown(Index, Button, Shift, int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)));
+}
+void frmWork::picBorder_MouseMove(int Index, int Button, int Shift, float X, float Y) {
+    picBorder->picBorder_MouseMove(Index, Button, Shift, int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)));
+}
+void frmWork::picBorder_MouseUp(int Index, int Button, int Shift, float X, float Y) {
+    picBorder->picBorder_MouseUp(Index, Button, Shift, int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)));
+}
+
+void frmWork::placeControlArea(const QRect& twips) {
+    const bool resized = twipsGeometry(Panel[0]).size() != twips.size();
+    setTwipsGeometry(Panel[0], twips);
+    setTwipsGeometry(Panel[1], twips);
+    if (resized) {
+        // Both panels show the one picture, stretched to the new size.
+        const QImage scaled = zq::stretchedPicture(controlAreaSource_, Panel[0]->size(), false);
+        Panel[0]->setPicture(scaled);
+        Panel[1]->setPicture(scaled);
+    }
+}
+
+void frmWork::applyResize(const TwipsBox& box) {
+    QWidget* c = state.CurrentControl;
+    if (!c || c == this || c == lblNoUse) return;
+    const QRect r = rectOf(box);
+    if (c == Panel[0] || c == Panel[1])
+        placeControlArea(r);
+    else
+        setTwipsGeometry(c, r);
+    if (c == maqAdv) {
+        const int handleWidth = twipsGeometry(cmdMaq).width();
+        setTwipsGeometry(cmdMaq, QRect(r.left() + int(zq::ui::intDivide(r.width() - handleWidth, 2)), r.top(),
+                                       handleWidth, r.height()));
+    }
+    if (property_) {
+        property_->setPositionFields(twipsGeometry(c));
+        property_->cmdApply_Click();
+    }
+    SetBorder();
+}
+
+void frmWork::canvasFrameResized(QSize) {
+    // Only a size the user gave the selected main window is stored.
+    if (state.CurrentControl != this || !state.templateLoaded || !property_) return;
+    const QRect t = canvasTwips();
+    property_->setPositionFields(QRect(0, 0, t.width(), t.height()));
+    property_->cmdApply_Click();
+}
+
+bool frmWork::storeSelectedPlace(const std::array<std::optional<int>, 4>& f) {
+    QWidget* c = state.CurrentControl;
+    if (!c || c == lblNoUse || !state.templateLoaded) return false;
+    const QRect now = c == this ? canvasTwips() : twipsGeometry(c);
+    const QRect to(f[0].value_or(now.x()), f[1].value_or(now.y()), f[2].value_or(now.width()),
+                   f[3].value_or(now.height()));
+    bool ok = false;
+    if (c == this) {
+        // The canvas keeps its place in the main window; the fields give its size.
+        const QRect size(now.x(), now.y(), to.width(), to.height());
+        if (size != now) setCanvasTwips(size);
+        ok = storePanelPlace(cnMain, gCurrentTemplateID, 0, boxOf(size));
+        if (!ok)
+            if (auto back = storedPanelPlace(cnMain, gCurrentTemplateID, 0)) setCanvasTwips(rectOf(*back));
+    } else if (auto* b = qobject_cast<zq::GraphicButton*>(c)) {
+        const int panelId = zq::ValInt(tagOf(b->parentWidget()));
+        const int buttonId = zq::ValInt(tagOf(b));
+        setTwipsGeometry(b, to);
+        ok = storeButtonPlace(cnMain, gCurrentTemplateID, panelId, buttonId, boxOf(to));
+        if (!ok)
+            if (auto back = storedButtonPlace(cnMain, gCurrentTemplateID, panelId, buttonId))
+                setTwipsGeometry(b, rectOf(*back));
+    } else {
+        const bool area = c == Panel[0] || c == Panel[1];
+        const int panelId = area ? 1 : zq::ValInt(tagOf(c));
+        if (area)
+            placeControlArea(to);
+        else
+            setTwipsGeometry(c, to);
+        ok = storePanelPlace(cnMain, gCurrentTemplateID, panelId, boxOf(to));
+        if (!ok) {
+            const QRect back = rectOf(storedPanelPlace(cnMain, gCurrentTemplateID, panelId).value_or(boxOf(now)));
+            if (area)
+                placeControlArea(back);
+            else
+                setTwipsGeometry(c, back);
+        }
+    }
+    SetBorder();
+    if (!ok) MsgBox(kSaveFailed, zq::ui::vbExclamation, {}, mainWindow());
+    return ok;
+}
+
+// ---- Control area: selection, move, new buttons ----
+
+QString frmWork::newButtonMimeType() { return QStringLiteral("application/x-zq-new-button"); }
+
+void frmWork::Panel_MouseDown(int Index, int Button, int Shift, float X, float Y) {
+    if (Index < 0 || Index > 1) return;
+    hideDragBox(); // what was drawn on the panel goes at every press
+    if (Button != 1 || Shift != 0) return;
+    state.intStartX = int(zq::ui::roundBankers(X));
+    state.intStartY = int(zq::ui::roundBankers(Y));
+    const QString chosen = tool_ ? tool_->chosenTool() : QStringLiteral("0");
+    if (chosen == QLatin1String("1")) {
+        // New buttons go on a function panel only: the status page holds none.
+        if (Index == 1 && state.intCurrentPanel >= 1 && state.intCurrentPanel <= 11) {
+            state.blnDragging = false;
+            state.blnDrawing = true;
+            state.intBoxLeft = state.intStartX;
+            state.intBoxTop = state.intStartY;
+            dragPanel_ = Index;
+        }
+    } else if (chosen == QLatin1String("0") && !locked()) {
+        const QRect r = twipsGeometry(Panel[static_cast<std::size_t>(Index)]);
+        state.blnDragging = true;
+        state.blnDrawing = false;
+        state.intBoxLeft = r.x();
+        state.intBoxTop = r.y();
+        dragPanel_ = Index;
+        showDragBox(this, QRect(r.topLeft(), twipsGeometry(Panel[1]).size()), 2);
+    }
+    if (state.CurrentControl == Panel[static_cast<std::size_t>(Index)]) return;
+    if (!selectControlArea(Cause::Press, Index)) {
+        state.blnDragging = state.blnDrawing = false;
+        dragPanel_ = -1;
+        hideDragBox();
+    }
+}
+
+void frmWork::Panel_MouseMove(int Index, int, int, float X, float Y) {
+    if (dragPanel_ != Index) return;
+    if (state.blnDragging) {
+        const QRect r = twipsGeometry(Panel[static_cast<std::size_t>(Index)]);
+        state.intBoxLeft = int(zq::ui::roundBankers(r.x() + X - state.intStartX));
+        state.intBoxTop = int(zq::ui::roundBankers(r.y() + Y - state.intStartY));
+        showDragBox(this, QRect(QPoint(state.intBoxLeft, state.intBoxTop), r.size()), 2);
+    } else if (state.blnDrawing) {
+        state.intBoxLeft = int(zq::ui::roundBankers(X));
+        state.intBoxTop = int(zq::ui::roundBankers(Y));
+        const TwipsBox b = boxBetween(state.intStartX, state.intStartY, state.intBoxLeft, state.intBoxTop);
+        showDragBox(Panel[1], rectOf(b), 1);
+    }
+}
+
+void frmWork::Panel_MouseUp(int Index, int Button, int, float X, float Y) {
+    if (Index < 0 || Index > 1) return;
+    if (state.blnDragging && dragPanel_ == Index) {
+        state.blnDragging = false;
+        dragPanel_ = -1;
+        hideDragBox();
+        const QRect r = twipsGeometry(Panel[static_cast<std::size_t>(Index)]);
+        const QRect to(int(zq::ui::roundBankers(r.x() + X - state.intStartX)),
+                       int(zq::ui::roundBankers(r.y() + Y - state.intStartY)), r.width(), r.height());
+        placeControlArea(to); // not bounded
+        if (property_) {
+            property_->setPositionFields(to);
+            property_->cmdApply_Click();
+        }
+        SetBorder();
+        return;
+    }
+    if (state.blnDrawing && dragPanel_ == Index) {
+        state.blnDrawing = false;
+        dragPanel_ = -1;
+        hideDragBox();
+        const int x = int(zq::ui::roundBankers(X));
+        const int y = int(zq::ui::roundBankers(Y));
+        if (!isNewButtonBox(state.intStartX, state.intStartY, x, y)) return;
+        int id = 1;
+        try {
+            id = drawnButtonId(cnMain, zq::ValInt(tagOf(Panel[1])));
+        } catch (const zq::db::DbError&) {
+            MsgBox(kSaveFailed, zq::ui::vbExclamation, {}, mainWindow());
+            return;
+        }
+        createPanelButton(boxBetween(state.intStartX, state.intStartY, x, y), id);
+        return;
+    }
+    if (Button == 2 && (state.CurrentControl == Panel[0] || state.CurrentControl == Panel[1])) {
+        const QString title = QStringLiteral("功能区面板属性");
+        emit popupRequested(title);
+        if (showPopup) showPopup(PopupSpec{true, title, true, false});
+    }
+}
+
+bool frmWork::Panel_DragDrop(int Index, const QObject* source, float X, float Y) {
+    if (Index != 1 || !tool_ || state.loading) return false;
+    if (std::none_of(tool_->optTool.begin(), tool_->optTool.end(),
+                     [source](const QToolButton* t) { return static_cast<const QObject*>(t) == source; }))
+        return false;
+    if (state.intCurrentPanel < 1 || state.intCurrentPanel > 11) return false;
+    const QRect size = twipsGeometry(Item.at(0));
+    const TwipsBox box{int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)), size.width(), size.height()};
+    return createPanelButton(box, state.intNextButtonID) >= 0;
+}
+
+int frmWork::createPanelButton(const TwipsBox& box, int requestedId) {
+    if (!state.templateLoaded || state.intCurrentPanel < 1 || state.intCurrentPanel > 11) return -1;
+    const int index = Item.rbegin()->first + 1;
+    zq::GraphicButton* b = newButton(index, Panel[1]); // Item(0)'s font and colours
+    b->setAutoRedraw(false);
+    b->setUseMaskColor(false);
+    b->setPicture(builtIn("NormalButton"));
+    b->setOverPicture({});
+    b->setDownPicture(builtIn("DownButton"));
+    b->setCaption({});
+    b->setToolTip({});
+    zq::ui::setTag(b, QString::number(requestedId));
+    setTwipsGeometry(b, rectOf(box));
+    if (!InsertButtonRecord(index)) {
+        Item.erase(index);
+        delete b;
+        MsgBox(kSaveFailed, zq::ui::vbExclamation, {}, mainWindow());
+        return -1;
+    }
+    const int id = zq::ValInt(tagOf(b));
+    state.intNextButtonID = std::max(state.intNextButtonID, id + 1);
+    if (tool_) {
+        const QString key = QStringLiteral("CBTN") + QString::number(index);
+        tool_->addNode(QStringLiteral("MBTN") + QString::number(state.intCurrentPanel), key,
+                       panelButtonNodeText(b->Caption(), b->toolTip(), index), QStringLiteral("按钮"));
+        tool_->ensureVisible(key);
+    }
+    b->setAutoRedraw(true);
+    b->show();
+    Item_MouseDown(index, 1, 0, 0, 0);
+    Item_MouseUp(index, 1, 0, 0, 0);
+    return index;
+}
+
+bool frmWork::InsertButtonRecord(int Index) {
+    auto it = Item.find(Index);
+    if (it == Item.end()) return false;
+    zq::GraphicButton* b = it->second;
+    ensureDefaultButtonPictures(gSourcePath);
+    ButtonRecord r;
+    r.templateId = gCurrentTemplateID;
+    r.panelId = zq::ValInt(tagOf(b->parentWidget()));
+    r.buttonId = zq::ValInt(tagOf(b));
+    r.box = boxOf(twipsGeometry(b));
+    r.caption = b->Caption();
+    r.tip = b->toolTip();
+    r.font = b->Font().family();
+    r.fontSize = b->Font().pointSizeF();
+    r.foreColor = b->ForeColor();
+    r.useMaskColor = b->UseMaskColor();
+    r.maskColor = b->MaskColor();
+    r.picture = normalButtonPicturePath(gSourcePath);
+    r.downPicture = downButtonPicturePath(gSourcePath);
+    try {
+        const int id = zq::designer::InsertButtonRecord(cnMain, r);
+        zq::ui::setTag(b, QString::number(id));
+    } catch (const zq::db::DbError&) {
+        return false;
+    }
+    // The button shows the pictures its row names.
+    if (QImage p = picture(r.picture, nullptr); !p.isNull()) b->setPicture(p);
+    b->setOverPicture({});
+    if (QImage p = picture(r.downPicture, nullptr); !p.isNull()) b->setDownPicture(p);
+    return true;
 }

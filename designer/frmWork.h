@@ -4,6 +4,7 @@
 #include "CanvasLogic.h"
 #include "CanvasState.h"
 #include "PropertySheet.h"
+#include "SelectionHandles.h"
 #include "db/Recordset.h"
 #include "frmMain.h"
 
@@ -15,11 +16,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QLabel;
+class QMimeData;
 class QPushButton;
-class QRubberBand;
 class frmTool;
 namespace zq {
 class GraphicButton;
@@ -30,8 +32,11 @@ class Maquee;
 extern QStringList gPictureSlotNames;
 extern QStringList gPictureSlotSaved;
 extern QStringList gPictureSlotFiles;
+// On while the property window's colour pick waits for a press on a canvas button.
+extern int gPickColorMode;
 
 namespace zq::designer {
+class PlacementSheet;
 
 // A picture box that shows its picture unscaled at its top left over the window colour.
 class PictureBox : public QWidget {
@@ -67,7 +72,7 @@ public:
     QLabel* imgVideo;
     zq::Maquee* maqAdv;
     QPushButton* cmdMaq;
-    std::array<QLabel*, 8> picBorder{};
+    zq::designer::SelectionHandles* picBorder; // the eight sizing handles, picBorder->handle(0..7)
     QLabel* lblNoUse;
     // Status page on Panel(0).
     std::array<QLabel*, 6> labSwitch{};
@@ -85,6 +90,9 @@ public:
     frmTool* tool() const { return tool_; }
     void setPropertySheet(zq::designer::PropertySheet* sheet) { property_ = sheet; }
     zq::designer::PropertySheet* propertySheet() const { return property_; }
+    // Makes `sheet` the property window and its save the canvas's store of the selection.
+    void usePlacementSheet(zq::designer::PlacementSheet* sheet);
+    void adoptPlacementSheet(std::unique_ptr<zq::designer::PlacementSheet> sheet);
 
     // Life cycle.
     void Form_Load();
@@ -114,7 +122,32 @@ public:
     void Led_MouseUp(int Index, int Button, int Shift, float X, float Y);
     void Led_DblClick(int Index);
     void Panel_DblClick(int Index);
+    // Buttons: X, Y in pixels of the button, as the picture button raises them.
     void Item_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Item_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Item_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void Item_DblClick(int Index);
+    // Control area (X, Y in twips of the panel) and the add tool dropped on it.
+    void Panel_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Panel_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Panel_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    // Creates a button where the add tool was dropped; false (nothing made) for another source or panel.
+    bool Panel_DragDrop(int Index, const QObject* source, float X, float Y);
+    static QString newButtonMimeType();
+    // Handles (X, Y in twips of the handle).
+    void picBorder_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void picBorder_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void picBorder_MouseUp(int Index, int Button, int Shift, float X, float Y);
+
+    // A new panel button at `box` (twips of Panel(1)) asking for ButtonID `requestedId`, stored, selected and
+    // in the tree; its Item index, or -1 when nothing was made.
+    int createPanelButton(const zq::designer::TwipsBox& box, int requestedId);
+    // Adds the Buttons row of new button Item(Index) and shows the pictures it names; false when not stored.
+    bool InsertButtonRecord(int Index);
+    // What the property window's save does with the place: moves the selected object to the entered
+    // fields (none: unchanged) and stores its row; on failure puts it back where its row says and warns.
+    bool storeSelectedPlace(const std::array<std::optional<int>, 4>& fields);
+    zq::designer::CanvasSizingFrame* sizingFrame() const { return sizingFrame_; }
 
     // Selection without a drag: the one routine the tree and the press handlers share.
     enum class Cause { Press, Tree, Load };
@@ -122,13 +155,14 @@ public:
     bool selectMarquee(Cause cause);
     bool selectVideo(Cause cause);
     bool selectLamp(int index, Cause cause);
-    bool selectControlArea(Cause cause);
+    bool selectControlArea(Cause cause, int index = 0);
     bool selectButton(int index, Cause cause);
     void selectTarget(const zq::designer::TreeTarget& target);
 
     // Handles around the selection (none yet besides hiding them) and the rubber band of a drag.
     virtual void SetBorder();
     void showDragBox(const QRect& twips);
+    void showDragBox(QWidget* container, const QRect& twips, int penWidth);
     void hideDragBox();
     bool dragBoxVisible() const;
 
@@ -180,11 +214,23 @@ private:
     QLabel* lampImage(const zq::designer::LampTarget& target) const;
     zq::GraphicButton* newButton(int index, QWidget* parent);
     void destroyPanelButtons();
+    void removePanelButton(int index);
+    void deletePanelButton(int index, int shift);
+    void pickColor(zq::GraphicButton* button, float X, float Y);
+    void applyResize(const zq::designer::TwipsBox& box);
+    void canvasFrameResized(QSize pixels);
+    void placeControlArea(const QRect& twips);
+    QWidget* containerOf(QWidget* object) const;
+    QPoint buttonDropPlace(zq::GraphicButton* button, float X, float Y) const;
     QString tagOf(QObject* o) const;
 
     frmTool* tool_ = nullptr;
     zq::designer::PropertySheet* property_ = nullptr;
-    QRubberBand* dragBox_ = nullptr;
+    zq::designer::DragBox* dragBox_ = nullptr;
+    zq::designer::CanvasSizingFrame* sizingFrame_ = nullptr;
+    std::unique_ptr<zq::designer::PropertySheet> ownSheet_; // the stand-in property window, when none given
+    int dragItem_ = -1;  // Item index of a button drag in progress
+    int dragPanel_ = -1; // Panel index of a control-area move or drawing in progress
     QImage background_;
     QImage controlAreaSource_;
     std::optional<int> pendingLoad_;
