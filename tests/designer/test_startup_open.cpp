@@ -51,7 +51,9 @@ TEST(StartupOpen, DecisionTable) {
         EXPECT_EQ(out.kind, c.kind) << c.name;
         EXPECT_EQ(out.deleteStoredSourcePath, c.deleteStored) << c.name;
         EXPECT_EQ(tried, c.paths) << c.name;
-        if (c.kind == OpenOutcome::Failed) EXPECT_EQ(out.error, "failed");
+        if (c.kind == OpenOutcome::Failed) {
+            EXPECT_EQ(out.error, "failed");
+        }
     }
 }
 
