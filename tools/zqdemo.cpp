@@ -3,7 +3,7 @@
 #include "Globals.h"
 #include "Settings.h"
 #include "TemplateDefaults.h"
-#include "os/Installation.h"
+#include "ToolSupport.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -13,19 +13,11 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv); // the default pictures are drawn
     QStringList args = app.arguments().mid(1);
-    QString conf = zq::os::Installation::defaultPath();
-    if (args.size() >= 2 && args[0] == QLatin1String("--conf")) {
-        conf = args[1];
-        args = args.mid(2);
-    }
+    zq::os::Installation inst;
+    if (!zq::tools::loadInstallation(args, inst, "zqdemo")) return 1;
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: zqdemo [--conf ZQControl.conf] PATH SOURCEPATH\n");
         return 2;
-    }
-    zq::os::Installation inst;
-    if (!inst.load(conf)) {
-        std::fprintf(stderr, "zqdemo: %s\n", inst.error().toLocal8Bit().constData());
-        return 1;
     }
     zq::setCurrentProgram(zq::Program::Maker);
     try {

@@ -1,6 +1,6 @@
 // zqnewdb [--conf ZQControl.conf] PATH: writes a starting project database at PATH.
 #include "Schema.h"
-#include "os/Installation.h"
+#include "ToolSupport.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,19 +9,11 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString conf = zq::os::Installation::defaultPath();
-    if (args.size() >= 2 && args[0] == QLatin1String("--conf")) {
-        conf = args[1];
-        args = args.mid(2);
-    }
+    zq::os::Installation inst;
+    if (!zq::tools::loadInstallation(args, inst, "zqnewdb")) return 1;
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: zqnewdb [--conf ZQControl.conf] PATH\n");
         return 2;
-    }
-    zq::os::Installation inst;
-    if (!inst.load(conf)) {
-        std::fprintf(stderr, "zqnewdb: %s\n", inst.error().toLocal8Bit().constData());
-        return 1;
     }
     try {
         zq::createStartingDatabase(args[0], inst.databasePassword());
