@@ -1,6 +1,7 @@
 // Rows of the canvas's edits, each change in its own short transaction.
 #include "CanvasEditing.h"
 
+#include "Artwork.h"
 #include "Helpers.h"
 #include "ui/Geometry.h"
 
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLinearGradient>
-#include <QPainter>
 #include <algorithm>
 
 namespace zq::designer {
@@ -62,19 +61,7 @@ QString controlAreaPicturePath(const QString& sourcePath) {
 }
 
 QImage defaultButtonPicture(bool pressed) {
-    QImage img(96, 32, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 0, img.height());
-    const QColor top = pressed ? QColor(70, 110, 170) : QColor(190, 215, 245);
-    const QColor bottom = pressed ? QColor(120, 160, 215) : QColor(90, 135, 200);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(img.rect(), g);
-    p.setPen(pressed ? QColor(30, 50, 90) : QColor(40, 70, 130));
-    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
-    p.setPen(pressed ? QColor(60, 90, 140) : QColor(235, 245, 255));
-    p.drawLine(1, 1, img.width() - 2, 1);
-    return img;
+    return artwork::templatePicture(pressed ? QStringLiteral("DownButton") : QStringLiteral("NormalButton"));
 }
 
 bool ensureDefaultButtonPictures(const QString& sourcePath) {

@@ -25,7 +25,7 @@ QString normalButtonPicturePath(const QString& sourcePath);
 QString downButtonPicturePath(const QString& sourcePath);
 QString controlAreaPicturePath(const QString& sourcePath);
 
-// The drawn pictures of a new panel button, released and pressed.
+// The built-in pictures of a new panel button, released and pressed.
 QImage defaultButtonPicture(bool pressed);
 // Writes each default button picture as a bitmap when its file is missing; false when one cannot be written.
 bool ensureDefaultButtonPictures(const QString& sourcePath);
