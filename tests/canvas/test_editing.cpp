@@ -501,4 +501,55 @@ TEST_F(Editing, TemplateLoadsMovingTheCanvasStoreNothing) {
     EXPECT_EQ(rows("SELECT * FROM Panels"), before);
 }
 
+TEST_F(Editing, ButtonSelectionFillsThePropertyWindowMuted) {
+    editTemplate();
+    cnMain.execute("UPDATE Buttons SET Picture='a.bmp', OverPicture='b.bmp', DownPicture=NULL "
+                   "WHERE TemplateID=1 AND PanelID=3 AND ButtonID=2");
+    work->setPropertySheet(&property);
+    const auto fills = property.fills.size();
+    QTest::mouseClick(item(18), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(property.fills.size(), fills + 1);
+    const ObjectSheet& s = property.fills.back();
+    EXPECT_TRUE(property.formLoadDuringFill.back()) << "no save while the window is filled";
+    EXPECT_TRUE(s.caption.isEmpty()) << "a button leaves the title as it is";
+    EXPECT_EQ(s.captionText, "乙");
+    EXPECT_TRUE(s.captionEnabled && s.tipEnabled && s.fontEnabled && s.colorsShown && s.useMaskColorShown);
+    EXPECT_EQ(s.pos, (std::array<QString, 4>{"3000", "300", "1200", "450"}));
+    EXPECT_EQ(s.posEnabled, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_TRUE(s.picturesTab && s.actionsTab);
+    EXPECT_EQ(s.pictureSlots, (QStringList{"正常图片", "经过图片", "按下图片"}));
+    EXPECT_EQ(gPictureSlotNames, (QStringList{"Picture", "OverPicture", "DownPicture"}));
+    EXPECT_EQ(gPictureSlotSaved, (QStringList{"a.bmp", "b.bmp", ""}));
+    EXPECT_EQ(gPictureSlotFiles, gPictureSlotSaved);
+    // Clicking the selected button again drags it without filling the window again.
+    drag(item(18), {5, 5}, {25, 5});
+    EXPECT_EQ(property.fills.size(), fills + 1);
+    ASSERT_FALSE(property.saves.empty());
+    EXPECT_EQ(property.saves.back(), QRect(3300, 300, 1200, 450));
+}
+
+TEST_F(Editing, ControlAreaToolsAndLock) {
+    editTemplate();
+    const QRect area = panelRow(1, 1);
+    struct Case {
+        int tool;
+        bool locked;
+        bool moves;
+    } cases[] = {{0, true, false}, {2, false, false}, {0, false, true}};
+    for (const auto& c : cases) {
+        tool->optTool[c.tool]->click();
+        tool->setLocked(c.locked);
+        work->Form_Click();
+        drag(work->Panel[1], {100, 100}, {120, 110});
+        EXPECT_EQ(work->state.CurrentControl, work->Panel[1]) << "tool " << c.tool;
+        EXPECT_EQ(panelRow(1, 1) != area, c.moves) << "tool " << c.tool << " lock " << c.locked;
+    }
+    // With the add tool a drawing starts even with the lock on.
+    tool->optTool[1]->click();
+    tool->setLocked(true);
+    const int before = buttonCount(3);
+    drag(work->Panel[1], {300, 100}, {360, 140});
+    EXPECT_EQ(buttonCount(3), before + 1);
+}
+
 } // namespace
