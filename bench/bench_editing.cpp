@@ -3,6 +3,7 @@
 #include "CanvasEditing.h"
 #include "Globals.h"
 #include "GraphicButton.h"
+#include "Helpers.h"
 #include "Schema.h"
 #include "frmMain.h"
 #include "frmTool.h"
@@ -12,7 +13,6 @@
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
-#include "Helpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,17 +39,18 @@ void buildTemplate(zq::db::Connection& cn) {
                    "ButtonHeight, Caption) VALUES (1, 1, ?, ?, ?, 600, 300, ?)",
                    {b, (b % 20) * 600, (b / 20) * 230, QStringLiteral("b%1").arg(b)});
         for (int a = 0; a < 4; ++a)
-            cn.execute("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, CommandID) "
-                       "VALUES (1, 1, ?, ?, ?, 5)",
-                       {b, a % 2, a});
+            cn.execute(
+                "INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, CommandID) "
+                "VALUES (1, 1, ?, ?, ?, 5)",
+                {b, a % 2, a});
     }
     cn.CommitTrans();
 }
 
 void report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    std::printf("%-46s min %7.3f ms  median %7.3f ms  max %7.3f ms  (%zu drags; goal <= 10 ms)\n", what, ms.front(),
-                ms[ms.size() / 2], ms.back(), ms.size());
+    std::printf("%-46s min %7.3f ms  median %7.3f ms  max %7.3f ms  (%zu drags; goal <= 10 ms)\n", what,
+                ms.front(), ms[ms.size() / 2], ms.back(), ms.size());
 }
 
 } // namespace
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer t;
         t.start();
-        if (!zq::designer::storeButtonPlace(cnMain, 1, 1, 1 + (i * 37) % kButtons, {(i * 15) % 9000, 600, 600, 300}))
+        if (!zq::designer::storeButtonPlace(cnMain, 1, 1, 1 + (i * 37) % kButtons,
+                                            {(i * 15) % 9000, 600, 600, 300}))
             return 1;
         rowMs.push_back(t.nsecsElapsed() / 1e6);
     }
@@ -119,9 +121,11 @@ int main(int argc, char** argv) {
         // The drags really moved rows: the last button's row is where the canvas shows it, and rows moved.
         zq::GraphicButton* last = work->Item.at(17 + (199 * 37) % kButtons);
         const auto row = zq::designer::storedButtonPlace(cnMain, 1, 1, zq::ValInt(zq::ui::tag(last)));
-        const int moved = cnMain.query("SELECT COUNT(*) AS N FROM Buttons WHERE PanelID=1 AND ButtonTop % 230 <> 0")
-                              .int32("N");
-        if (!row || QRect(row->left, row->top, row->width, row->height) != zq::designer::twipsGeometry(last) ||
+        const int moved =
+            cnMain.query("SELECT COUNT(*) AS N FROM Buttons WHERE PanelID=1 AND ButtonTop % 230 <> 0")
+                .int32("N");
+        if (!row ||
+            QRect(row->left, row->top, row->width, row->height) != zq::designer::twipsGeometry(last) ||
             moved == 0) {
             std::fprintf(stderr, "the drags stored nothing\n");
             return 1;

@@ -65,7 +65,8 @@ QImage defaultButtonPicture(bool pressed) {
 }
 
 bool ensureDefaultButtonPictures(const QString& sourcePath) {
-    const bool normal = writeBitmapWhenMissing(normalButtonPicturePath(sourcePath), defaultButtonPicture(false));
+    const bool normal =
+        writeBitmapWhenMissing(normalButtonPicturePath(sourcePath), defaultButtonPicture(false));
     const bool down = writeBitmapWhenMissing(downButtonPicturePath(sourcePath), defaultButtonPicture(true));
     return normal && down;
 }
@@ -84,17 +85,20 @@ int drawnButtonId(db::Connection& cn, int panelId) {
 int InsertButtonRecord(db::Connection& cn, const ButtonRecord& r) {
     cn.BeginTrans();
     try {
-        auto rs = cn.query(QStringLiteral("SELECT MAX(ButtonID) AS M FROM Buttons WHERE TemplateID=? AND PanelID=?"),
-                           {r.templateId, r.panelId});
+        auto rs = cn.query(
+            QStringLiteral("SELECT MAX(ButtonID) AS M FROM Buttons WHERE TemplateID=? AND PanelID=?"),
+            {r.templateId, r.panelId});
         int id = std::max(1, r.buttonId);
-        if (!rs.isEOF() && !rs.isNull(QStringLiteral("M"))) id = std::max(id, rs.int32(QStringLiteral("M")) + 1);
-        cn.execute(QStringLiteral("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ActionType, Picture, "
-                                  "OverPicture, DownPicture, Font, FontSize, ButtonLeft, ButtonTop, ButtonWidth, "
-                                  "ButtonHeight, Caption, Tip, ForeColor, UseMaskColor, MaskColor) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {r.templateId, r.panelId, id, r.actionType, r.picture, r.overPicture, r.downPicture, r.font,
-                    r.fontSize, r.box.left, r.box.top, r.box.width, r.box.height, r.caption, r.tip,
-                    qint64(qint32(r.foreColor)), r.useMaskColor, qint64(qint32(r.maskColor))});
+        if (!rs.isEOF() && !rs.isNull(QStringLiteral("M")))
+            id = std::max(id, rs.int32(QStringLiteral("M")) + 1);
+        cn.execute(
+            QStringLiteral("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ActionType, Picture, "
+                           "OverPicture, DownPicture, Font, FontSize, ButtonLeft, ButtonTop, ButtonWidth, "
+                           "ButtonHeight, Caption, Tip, ForeColor, UseMaskColor, MaskColor) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {r.templateId, r.panelId, id, r.actionType, r.picture, r.overPicture, r.downPicture, r.font,
+             r.fontSize, r.box.left, r.box.top, r.box.width, r.box.height, r.caption, r.tip,
+             qint64(qint32(r.foreColor)), r.useMaskColor, qint64(qint32(r.maskColor))});
         cn.CommitTrans();
         return id;
     } catch (const db::DbError&) {
@@ -107,14 +111,16 @@ int InsertButtonRecord(db::Connection& cn, const ButtonRecord& r) {
 }
 
 std::optional<ButtonRecord> readButtonRecord(db::Connection& cn, int templateId, int panelId, int buttonId) {
-    auto rs = cn.query(QStringLiteral("SELECT * FROM Buttons WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
-                       {templateId, panelId, buttonId});
+    auto rs =
+        cn.query(QStringLiteral("SELECT * FROM Buttons WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
+                 {templateId, panelId, buttonId});
     if (rs.isEOF()) return std::nullopt;
     ButtonRecord r;
     r.templateId = templateId;
     r.panelId = panelId;
     r.buttonId = buttonId;
-    r.box = {rs.int32("ButtonLeft"), rs.int32("ButtonTop"), rs.int32("ButtonWidth"), rs.int32("ButtonHeight")};
+    r.box = {rs.int32("ButtonLeft"), rs.int32("ButtonTop"), rs.int32("ButtonWidth"),
+             rs.int32("ButtonHeight")};
     r.caption = rs.text("Caption");
     r.tip = rs.text("Tip");
     r.font = rs.text("Font");
@@ -149,9 +155,10 @@ bool storeButtonPlace(db::Connection& cn, int templateId, int panelId, int butto
 
 bool storePanelPlace(db::Connection& cn, int templateId, int panelId, const TwipsBox& b) {
     return inTransaction(cn, [&] {
-        return cn.execute(QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, PanelHeight=? "
-                                         "WHERE TemplateID=? AND PanelID=?"),
-                          {b.left, b.top, b.width, b.height, templateId, panelId}) == 1;
+        return cn.execute(
+                   QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, PanelHeight=? "
+                                  "WHERE TemplateID=? AND PanelID=?"),
+                   {b.left, b.top, b.width, b.height, templateId, panelId}) == 1;
     });
 }
 
@@ -190,10 +197,11 @@ std::optional<QString> ensureControlAreaRow(db::Connection& cn, int templateId, 
     const QString stored = controlAreaPicturePath(sourcePath);
     if (!FileExists(stored) && !picture.isNull()) writeBitmapWhenMissing(stored, picture);
     const bool ok = inTransaction(cn, [&] {
-        cn.execute(QStringLiteral("INSERT INTO Panels (TemplateID, PanelID, Picture, Name, PanelTop, PanelLeft, "
-                                  "PanelWidth, PanelHeight, Description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-                   {templateId, stored, QStringLiteral("Panel %1").arg(currentPanel), area.top, area.left,
-                    area.width, area.height, QStringLiteral("ZQ智能中央控制系统")});
+        cn.execute(
+            QStringLiteral("INSERT INTO Panels (TemplateID, PanelID, Picture, Name, PanelTop, PanelLeft, "
+                           "PanelWidth, PanelHeight, Description) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+            {templateId, stored, QStringLiteral("Panel %1").arg(currentPanel), area.top, area.left,
+             area.width, area.height, QStringLiteral("ZQ智能中央控制系统")});
         return true;
     });
     if (!ok) return std::nullopt;
@@ -245,7 +253,9 @@ PlacementSheet::PlacementSheet() : window_(new QWidget) {
     QObject::connect(cmdApply, &QPushButton::clicked, window_, [this] { cmdApply_Click(); });
 }
 
-PlacementSheet::~PlacementSheet() { delete window_; }
+PlacementSheet::~PlacementSheet() {
+    delete window_;
+}
 
 void PlacementSheet::fillFor(const ObjectSheet& sheet) {
     if (!sheet.caption.isEmpty()) {

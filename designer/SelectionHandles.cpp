@@ -17,15 +17,24 @@ QPoint handlePlace(int handle, const TwipsBox& o, int w, int h) {
     const int midX = o.left + o.width / 2;
     const int midY = o.top + o.height / 2;
     switch (handle) {
-    case 0: return {o.left - w, o.top - h};
-    case 1: return {midX, o.top - h};
-    case 2: return {right, o.top - h};
-    case 3: return {right, midY};
-    case 4: return {right, bottom};
-    case 5: return {midX, bottom};
-    case 6: return {o.left - w, bottom};
-    case 7: return {o.left - w, midY};
-    default: return {o.left, o.top};
+    case 0:
+        return {o.left - w, o.top - h};
+    case 1:
+        return {midX, o.top - h};
+    case 2:
+        return {right, o.top - h};
+    case 3:
+        return {right, midY};
+    case 4:
+        return {right, bottom};
+    case 5:
+        return {midX, bottom};
+    case 6:
+        return {o.left - w, bottom};
+    case 7:
+        return {o.left - w, midY};
+    default:
+        return {o.left, o.top};
     }
 }
 
@@ -45,19 +54,26 @@ TwipsBox resizedBox(int handle, const TwipsBox& s, int dx, int dy) {
             s.width + x.width * dx + y.width * dy, s.height + x.height * dx + y.height * dy};
 }
 
-bool isBoxApplicable(const TwipsBox& box) { return box.width >= kHandleTwips && box.height >= kHandleTwips; }
+bool isBoxApplicable(const TwipsBox& box) {
+    return box.width >= kHandleTwips && box.height >= kHandleTwips;
+}
 
 Qt::CursorShape handleCursor(int handle) {
     switch (handle) {
     case 0:
-    case 4: return Qt::SizeFDiagCursor;
+    case 4:
+        return Qt::SizeFDiagCursor;
     case 1:
-    case 5: return Qt::SizeVerCursor;
+    case 5:
+        return Qt::SizeVerCursor;
     case 2:
-    case 6: return Qt::SizeBDiagCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
     case 3:
-    case 7: return Qt::SizeHorCursor;
-    default: return Qt::ArrowCursor;
+    case 7:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -93,7 +109,9 @@ void DragBox::DrawDragBox(QWidget* container, int x1, int y1, int x2, int y2, in
     update();
 }
 
-void DragBox::hideBox() { hide(); }
+void DragBox::hideBox() {
+    hide();
+}
 
 void DragBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -129,7 +147,9 @@ void SelectionHandle::paintEvent(QPaintEvent*) {
 }
 
 namespace {
-int twipsOf(double pixels) { return int(ui::roundBankers(pixels * ui::twipsPerPixel())); }
+int twipsOf(double pixels) {
+    return int(ui::roundBankers(pixels * ui::twipsPerPixel()));
+}
 } // namespace
 
 void SelectionHandle::mousePressEvent(QMouseEvent* e) {
@@ -152,7 +172,8 @@ void SelectionHandle::mouseReleaseEvent(QMouseEvent* e) {
 SelectionHandles::SelectionHandles(QObject* parent) : QObject(parent) {}
 
 SelectionHandles::~SelectionHandles() {
-    for (auto& h : handles_) delete h.data();
+    for (auto& h : handles_)
+        delete h.data();
     delete dragBox_.data();
 }
 
@@ -261,7 +282,8 @@ protected:
         p.fillRect(rect(), ui::oleColor(0x8000000A)); // active border
     }
     void mousePressEvent(QMouseEvent* e) override {
-        frame_->gripPressed(grip_, vbButton(e->button()), vbShift(e->modifiers()), e->globalPosition().toPoint());
+        frame_->gripPressed(grip_, vbButton(e->button()), vbShift(e->modifiers()),
+                            e->globalPosition().toPoint());
     }
     void mouseMoveEvent(QMouseEvent* e) override { frame_->gripMoved(e->globalPosition().toPoint()); }
     void mouseReleaseEvent(QMouseEvent* e) override { frame_->gripReleased(e->globalPosition().toPoint()); }
@@ -274,7 +296,8 @@ private:
 
 CanvasSizingFrame::CanvasSizingFrame(QWidget* canvas, std::function<void(QSize)> resizeTo, QObject* parent)
     : QObject(parent), canvas_(canvas), resizeTo_(std::move(resizeTo)) {
-    for (int g = 0; g < 3; ++g) grips_[g] = new FrameGrip(canvas, this, Grip(g));
+    for (int g = 0; g < 3; ++g)
+        grips_[g] = new FrameGrip(canvas, this, Grip(g));
     grips_[Right]->setObjectName(QStringLiteral("gripRight"));
     grips_[Bottom]->setObjectName(QStringLiteral("gripBottom"));
     grips_[Corner]->setObjectName(QStringLiteral("gripCorner"));
@@ -283,10 +306,13 @@ CanvasSizingFrame::CanvasSizingFrame(QWidget* canvas, std::function<void(QSize)>
 
 CanvasSizingFrame::~CanvasSizingFrame() {
     if (canvas_) canvas_->removeEventFilter(this);
-    for (auto& g : grips_) delete g.data();
+    for (auto& g : grips_)
+        delete g.data();
 }
 
-QWidget* CanvasSizingFrame::grip(Grip g) const { return grips_[g].data(); }
+QWidget* CanvasSizingFrame::grip(Grip g) const {
+    return grips_[g].data();
+}
 
 void CanvasSizingFrame::setShown(bool on) {
     shown_ = on;

@@ -21,7 +21,7 @@ struct TwipsBox {
 };
 
 constexpr int kHandleCount = 8;
-constexpr int kHandleTwips = 100; // a handle is 100 x 100 twips
+constexpr int kHandleTwips = 100;             // a handle is 100 x 100 twips
 constexpr quint32 kDragBoxColor = 0x0000FFFF; // yellow, 0x00BBGGRR
 
 // Top-left corner of handle 0..7 around `object`; `w`, `h` are the handle's size. Halves are exact

@@ -20,7 +20,9 @@ using namespace zq::designer;
 
 namespace {
 
-TwipsBox boxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+TwipsBox boxOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 class Editing : public zqtest::CanvasTest {
 protected:
@@ -30,7 +32,8 @@ protected:
     }
     void TearDown() override {
         gPickColorMode = 0;
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         CanvasTest::TearDown();
     }
     // Template 1: main window, control area with a picture, lamps, main buttons 0 and 3, panel 3 with
@@ -40,7 +43,8 @@ protected:
         addTemplate(2, "另一个");
         addPanel(1, 0, {}, QRect(0, 0, 12000, 8400));
         addPanel(1, 1, writePicture("area.bmp", QSize(52, 20), Qt::darkGreen), QRect(540, 4815, 7800, 2760));
-        for (int id = -1; id >= -4; --id) addPanel(1, id, {}, {});
+        for (int id = -1; id >= -4; --id)
+            addPanel(1, id, {}, {});
         addPanel(2, 0, {}, QRect(0, 0, 9000, 6000));
         addButton(1, 0, 0, QRect(840, 1515, 1125, 375));
         addButton(1, 0, 3, QRect(870, 2955, 1125, 375));
@@ -48,9 +52,10 @@ protected:
         addButton(1, 3, 2, QRect(3000, 300, 1200, 450), "乙");
         for (int b = 1; b <= 2; ++b)
             for (int a = 0; a < 2; ++a)
-                cnMain.execute("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, "
-                               "CommandID, Para1) VALUES (1, 3, ?, 1, ?, 5, ?)",
-                               {b, a, b * 10 + a});
+                cnMain.execute(
+                    "INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, "
+                    "CommandID, Para1) VALUES (1, 3, ?, 1, ?, 5, ?)",
+                    {b, a, b * 10 + a});
         zqtest::MsgBoxRecorder boxes;
         work->LoadTemplate(1);
         ASSERT_TRUE(boxes.calls().empty()) << boxes.prompts().join("; ").toStdString();
@@ -72,7 +77,8 @@ protected:
         QStringList out;
         for (const auto& row : rs.rows()) {
             QStringList f;
-            for (const auto& v : row) f << v.toString();
+            for (const auto& v : row)
+                f << v.toString();
             out << f.join('|');
         }
         out.sort();
@@ -86,8 +92,9 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
     }
     void failOn(const char* kind, const char* table) {
-        cnMain.execute(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'no'); END")
-                           .arg(kind, table));
+        cnMain.execute(
+            QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                .arg(kind, table));
     }
     int buttonCount(int panelId) {
         return count("SELECT COUNT(*) FROM Buttons WHERE TemplateID=1 AND PanelID=?", {panelId});
@@ -131,11 +138,11 @@ TEST_F(Editing, DropsAreBoundToTheContainer) {
         QPoint by; // pixels
         QPoint expected;
     } cases[] = {
-        {{-100, 0}, {0, 300}},         // left of the panel
-        {{0, -100}, {300, 0}},         // above it
+        {{-100, 0}, {0, 300}},          // left of the panel
+        {{0, -100}, {300, 0}},          // above it
         {{600, 0}, {7800 - 1200, 300}}, // left edge past the right edge
-        {{0, 200}, {300, 2760 - 450}}, // top edge past the bottom edge
-        {{480, 0}, {7500, 300}},       // inside, reaching past the edge: kept
+        {{0, 200}, {300, 2760 - 450}},  // top edge past the bottom edge
+        {{480, 0}, {7500, 300}},        // inside, reaching past the edge: kept
     };
     for (const auto& c : cases) {
         setTwipsGeometry(item(17), QRect(300, 300, 1200, 450));
@@ -150,7 +157,8 @@ TEST_F(Editing, MainButtonDropMovesItsLamp) {
     drag(item(3), {10, 10}, {30, 30});
     EXPECT_EQ(buttonRow(0, 3), QRect(870 + 300, 2955 + 300, 1125, 375));
     const QRect lamp = twipsGeometry(work->ItemLight[3]);
-    EXPECT_EQ(lamp.topLeft(), QPoint(1170 + 1125 + 20, 3255 + int(zq::ui::intDivide(375 - lamp.height(), 2))));
+    EXPECT_EQ(lamp.topLeft(),
+              QPoint(1170 + 1125 + 20, 3255 + int(zq::ui::intDivide(375 - lamp.height(), 2))));
 }
 
 TEST_F(Editing, LockOnSelectsWithoutDragging) {
@@ -252,8 +260,9 @@ TEST_F(Editing, ControlAreaRowIsMadeWhenMissing) {
     EXPECT_EQ(rs.text("Name"), "Panel 0");
     EXPECT_EQ(rs.text("Description"), "ZQ智能中央控制系统");
     EXPECT_EQ(rs.text("Picture"), gSourcePath + "\\Template\\Default\\Module.bmp");
-    EXPECT_EQ(QRect(rs.int32("PanelLeft"), rs.int32("PanelTop"), rs.int32("PanelWidth"), rs.int32("PanelHeight")),
-              twipsGeometry(work->Panel[1]));
+    EXPECT_EQ(
+        QRect(rs.int32("PanelLeft"), rs.int32("PanelTop"), rs.int32("PanelWidth"), rs.int32("PanelHeight")),
+        twipsGeometry(work->Panel[1]));
 }
 
 TEST_F(Editing, DrawnBoxMakesAButtonOnlyPastHundredTwips) {
@@ -264,8 +273,11 @@ TEST_F(Editing, DrawnBoxMakesAButtonOnlyPastHundredTwips) {
     struct Case {
         int x1, y1, x2, y2;
         bool makes;
-    } cases[] = {{1000, 1000, 1100, 1100, false}, {1000, 1000, 1100, 1500, false}, {1000, 1000, 1500, 1100, false},
-                 {1000, 1000, 1101, 1101, true},  {4000, 2000, 2500, 1200, true}};
+    } cases[] = {{1000, 1000, 1100, 1100, false},
+                 {1000, 1000, 1100, 1500, false},
+                 {1000, 1000, 1500, 1100, false},
+                 {1000, 1000, 1101, 1101, true},
+                 {4000, 2000, 2500, 1200, true}};
     int buttons = buttonCount(3);
     for (const auto& c : cases) {
         work->Panel_MouseDown(1, 1, 0, c.x1, c.y1);
@@ -300,7 +312,7 @@ TEST_F(Editing, DrawnWithTheMouseAndDroppedButtonsGetDistinctIds) {
     addButton(2, 3, 9, QRect(0, 0, 600, 300));
     tool->optTool[1]->click();
     drag(work->Panel[1], {150, 80}, {210, 120}); // drawn: the highest on panel 3 anywhere + 1
-    work->state.intNextButtonID = 2;            // a stale next id
+    work->state.intNextButtonID = 2;             // a stale next id
     ASSERT_TRUE(work->Panel_DragDrop(1, tool->optTool[1], 4500, 1500));
     drag(work->Panel[1], {400, 130}, {460, 170});
     ASSERT_TRUE(work->Panel_DragDrop(1, tool->optTool[1], 150, 2000));
@@ -407,7 +419,8 @@ TEST_F(Editing, MissingRowTakesTheButtonAwayAndSelectsNothing) {
     cnMain.execute("DELETE FROM Buttons WHERE TemplateID=1 AND PanelID=3 AND ButtonID=2"); // someone else
     zqtest::MsgBoxRecorder boxes;
     QTest::mouseClick(item(18), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(boxes.prompts(), QStringList{"系统数据出现错误,按钮不存在！\n\n有可能是其他人同时在修改该模板设计！"});
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{"系统数据出现错误,按钮不存在！\n\n有可能是其他人同时在修改该模板设计！"});
     EXPECT_EQ(work->Item.count(18), 0u);
     EXPECT_FALSE(tool->node("CBTN18"));
     EXPECT_EQ(work->state.CurrentControl, work->lblNoUse);

@@ -31,9 +31,10 @@ void EditingDatabase::build(int panelButtons, int otherButtons) {
                    {b, 300 + b * 1500, QStringLiteral("主%1").arg(b)});
     auto addPanelButtons = [&](int templateId, int n) {
         for (int b = 1; b <= n; ++b) {
-            cn.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ButtonLeft, ButtonTop, ButtonWidth, "
-                       "ButtonHeight, Caption, Picture) VALUES (?, 3, ?, ?, ?, 1200, 450, ?, 'p.bmp')",
-                       {templateId, b, (b % 6) * 1400, (b / 6) * 600, QStringLiteral("按钮%1").arg(b)});
+            cn.execute(
+                "INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ButtonLeft, ButtonTop, ButtonWidth, "
+                "ButtonHeight, Caption, Picture) VALUES (?, 3, ?, ?, ?, 1200, 450, ?, 'p.bmp')",
+                {templateId, b, (b % 6) * 1400, (b / 6) * 600, QStringLiteral("按钮%1").arg(b)});
             for (int a = 0; a < 2; ++a)
                 cn.execute("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, "
                            "CommandID, Para1) VALUES (?, 3, ?, 1, ?, 5, ?)",
@@ -54,7 +55,8 @@ QStringList EditingDatabase::rows(const QString& table) {
     QStringList out;
     for (const auto& row : rs.rows()) {
         QStringList f;
-        for (const auto& v : row) f << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        for (const auto& v : row)
+            f << (v.isNull() ? QStringLiteral("NULL") : v.toString());
         out << f.join('|');
     }
     std::sort(out.begin(), out.end());
@@ -62,8 +64,9 @@ QStringList EditingDatabase::rows(const QString& table) {
 }
 
 void EditingDatabase::failOn(const QString& kind, const QString& table) {
-    cn.execute(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                   .arg(kind, table));
+    cn.execute(
+        QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            .arg(kind, table));
 }
 
 } // namespace zqtest

@@ -20,16 +20,19 @@ struct PlaceCase {
 TEST(HandlePlace, EachHandleSitsOnItsCornerOrEdge) {
     const TwipsBox o{1000, 600, 1501, 901}; // odd sizes: halves are whole-number halves
     const PlaceCase cases[] = {
-        {0, {900, 500}},   {1, {1750, 500}},  {2, {2501, 500}},  {3, {2501, 1050}},
-        {4, {2501, 1501}}, {5, {1750, 1501}}, {6, {900, 1501}},  {7, {900, 1050}},
+        {0, {900, 500}},   {1, {1750, 500}},  {2, {2501, 500}}, {3, {2501, 1050}},
+        {4, {2501, 1501}}, {5, {1750, 1501}}, {6, {900, 1501}}, {7, {900, 1050}},
     };
-    for (const auto& c : cases) EXPECT_EQ(handlePlace(c.handle, o), c.expected) << "handle " << c.handle;
+    for (const auto& c : cases)
+        EXPECT_EQ(handlePlace(c.handle, o), c.expected) << "handle " << c.handle;
 }
 
 TEST(HandlePlace, ObjectAtLeftZeroPutsTheLeftHandlesOutsideTheContainer) {
     const TwipsBox o{0, 300, 600, 400};
-    for (int h : {0, 6, 7}) EXPECT_LT(handlePlace(h, o).x() + kHandleTwips, 1) << "handle " << h;
-    for (int h : {1, 2, 3, 4, 5}) EXPECT_GE(handlePlace(h, o).x(), 0) << "handle " << h;
+    for (int h : {0, 6, 7})
+        EXPECT_LT(handlePlace(h, o).x() + kHandleTwips, 1) << "handle " << h;
+    for (int h : {1, 2, 3, 4, 5})
+        EXPECT_GE(handlePlace(h, o).x(), 0) << "handle " << h;
 }
 
 struct ResizeCase {
@@ -42,14 +45,12 @@ TEST(ResizedBox, DragByHundredFiftyChangesTheEdgesOfEachHandle) {
     const ResizeCase cases[] = {
         {0, {1100, 2050, 2900, 1450}}, // corner moves by the drag, size shrinks by it
         {1, {1000, 2050, 3000, 1450}}, // top edge only
-        {2, {1000, 2050, 3100, 1450}},
-        {3, {1000, 2000, 3100, 1500}}, // width only
-        {4, {1000, 2000, 3100, 1550}},
-        {5, {1000, 2000, 3000, 1550}},
-        {6, {1100, 2000, 2900, 1550}},
-        {7, {1100, 2000, 2900, 1500}},
+        {2, {1000, 2050, 3100, 1450}}, {3, {1000, 2000, 3100, 1500}}, // width only
+        {4, {1000, 2000, 3100, 1550}}, {5, {1000, 2000, 3000, 1550}},
+        {6, {1100, 2000, 2900, 1550}}, {7, {1100, 2000, 2900, 1500}},
     };
-    for (const auto& c : cases) EXPECT_EQ(resizedBox(c.handle, s, 100, 50), c.expected) << "handle " << c.handle;
+    for (const auto& c : cases)
+        EXPECT_EQ(resizedBox(c.handle, s, 100, 50), c.expected) << "handle " << c.handle;
 }
 
 TEST(ResizedBox, LargeCanvasesDoNotWrapAt16Bits) {
@@ -63,7 +64,7 @@ TEST(BoxApplicable, ANarrowerOrLowerBoxThanOneHandleIsRefused) {
         TwipsBox box;
         bool ok;
     } cases[] = {
-        {{0, 0, 100, 100}, true},  {{0, 0, 99, 500}, false}, {{0, 0, 500, 99}, false},
+        {{0, 0, 100, 100}, true},   {{0, 0, 99, 500}, false}, {{0, 0, 500, 99}, false},
         {{0, 0, -200, 400}, false}, {{0, 0, 400, -1}, false}, {{-50, -50, 2000, 1000}, true},
     };
     for (const auto& c : cases)
@@ -71,10 +72,11 @@ TEST(BoxApplicable, ANarrowerOrLowerBoxThanOneHandleIsRefused) {
 }
 
 TEST(HandleCursor, SizingPointersByCornerAndEdge) {
-    const Qt::CursorShape expected[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+    const Qt::CursorShape expected[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
-    for (int i = 0; i < kHandleCount; ++i) EXPECT_EQ(handleCursor(i), expected[i]) << "handle " << i;
+    for (int i = 0; i < kHandleCount; ++i)
+        EXPECT_EQ(handleCursor(i), expected[i]) << "handle " << i;
 }
 
 // ---- widgets ----
@@ -111,7 +113,8 @@ TEST_F(Handles, PlacedInTheSelectionsContainerAndHiddenForNone) {
     EXPECT_EQ(handles->handle(3)->parentWidget(), &canvas);
     handles->hideAll();
     EXPECT_FALSE(handles->isShown());
-    for (int i = 0; i < kHandleCount; ++i) EXPECT_FALSE(handles->handle(i)->isVisible());
+    for (int i = 0; i < kHandleCount; ++i)
+        EXPECT_FALSE(handles->handle(i)->isVisible());
 }
 
 TEST_F(Handles, LeftDragOnEachHandleResizesByThePointer) {
@@ -140,8 +143,10 @@ TEST_F(Handles, RightButtonOrModifierStartsNoResize) {
     struct Case {
         Qt::MouseButton button;
         Qt::KeyboardModifiers mods;
-    } cases[] = {{Qt::RightButton, {}}, {Qt::LeftButton, Qt::ShiftModifier},
-                 {Qt::LeftButton, Qt::ControlModifier}, {Qt::LeftButton, Qt::AltModifier}};
+    } cases[] = {{Qt::RightButton, {}},
+                 {Qt::LeftButton, Qt::ShiftModifier},
+                 {Qt::LeftButton, Qt::ControlModifier},
+                 {Qt::LeftButton, Qt::AltModifier}};
     for (const auto& c : cases) {
         QTest::mousePress(h, c.button, c.mods, centre(4));
         EXPECT_FALSE(handles->isResizing());
@@ -262,8 +267,9 @@ TEST_F(SizingFrame, EachGripResizesItsEdgesAndReportsOnceAtTheRelease) {
     } cases[] = {{CanvasSizingFrame::Right, {30, 20}, {430, 300}},
                  {CanvasSizingFrame::Bottom, {30, 20}, {430, 320}},
                  {CanvasSizingFrame::Corner, {-30, -20}, {400, 300}},
-                 {CanvasSizingFrame::Corner, {-1000, -1000}, {CanvasSizingFrame::kMinPixels,
-                                                             CanvasSizingFrame::kMinPixels}}};
+                 {CanvasSizingFrame::Corner,
+                  {-1000, -1000},
+                  {CanvasSizingFrame::kMinPixels, CanvasSizingFrame::kMinPixels}}};
     for (const auto& c : cases) {
         QSignalSpy spy(frame.get(), &CanvasSizingFrame::userResized);
         drag(c.grip, c.by);

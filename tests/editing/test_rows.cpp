@@ -28,7 +28,8 @@ protected:
         return r;
     }
     int buttons(int templateId, int panelId) {
-        return count("SELECT count(*) AS N FROM Buttons WHERE TemplateID=? AND PanelID=?", {templateId, panelId});
+        return count("SELECT count(*) AS N FROM Buttons WHERE TemplateID=? AND PanelID=?",
+                     {templateId, panelId});
     }
     int actions(int templateId, int panelId, int buttonId) {
         return count("SELECT count(*) AS N FROM MouseAction WHERE TemplateID=? AND PanelID=? AND ButtonID=?",
@@ -41,12 +42,13 @@ TEST(NewButtonBox, MoreThanHundredTwipsInBothDirectionsInEitherDrawingDirection)
         int x1, y1, x2, y2;
         bool makes;
     } cases[] = {
-        {1000, 1000, 1100, 1100, false}, {1000, 1000, 1101, 1101, true}, {1101, 1101, 1000, 1000, true},
+        {1000, 1000, 1100, 1100, false}, {1000, 1000, 1101, 1101, true},  {1101, 1101, 1000, 1000, true},
         {1000, 1000, 1101, 1100, false}, {1000, 1000, 1100, 1101, false}, {1000, 1000, 3000, 1050, false},
         {5000, 200, 1000, 3000, true},   {1000, 1000, 1000, 1000, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isNewButtonBox(c.x1, c.y1, c.x2, c.y2), c.makes) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(isNewButtonBox(c.x1, c.y1, c.x2, c.y2), c.makes)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     EXPECT_EQ(boxBetween(3000, 2500, 1000, 1000), boxBetween(1000, 1000, 3000, 2500));
     EXPECT_EQ(boxBetween(3000, 2500, 1000, 1000), (TwipsBox{1000, 1000, 2000, 1500}));
 }
@@ -57,15 +59,16 @@ TEST(DropArithmetic, PlaceBoundAndLamp) {
         QPoint place;
         QPoint bounded;
     } cases[] = {
-        {{-30, 200}, {0, 200}},      // left of the container
-        {{400, -1}, {400, 0}},       // above it
-        {{9001, 200}, {7800, 200}},  // left edge past the right edge: right edge on the container's edge
-        {{400, 4600}, {400, 4050}},  // top edge past the bottom edge
+        {{-30, 200}, {0, 200}},       // left of the container
+        {{400, -1}, {400, 0}},        // above it
+        {{9001, 200}, {7800, 200}},   // left edge past the right edge: right edge on the container's edge
+        {{400, 4600}, {400, 4050}},   // top edge past the bottom edge
         {{8500, 4400}, {8500, 4400}}, // edges inside, the button reaching past them: kept
         {{9000, 4500}, {9000, 4500}}, // on the edge exactly: kept
     };
     for (const auto& c : cases)
-        EXPECT_EQ(boundDrop(c.place, {1200, 450}, {9000, 4500}), c.bounded) << c.place.x() << "," << c.place.y();
+        EXPECT_EQ(boundDrop(c.place, {1200, 450}, {9000, 4500}), c.bounded)
+            << c.place.x() << "," << c.place.y();
     EXPECT_EQ(lampPlace({300, 300, 1200, 450}, 150), QPoint(1520, 450));
     EXPECT_EQ(lampPlace({300, 300, 1200, 451}, 150), QPoint(1520, 450)) << "remainder dropped";
 }
@@ -97,10 +100,12 @@ TEST_F(Rows, AStaleIdNeverTakesOverAnExistingButton) {
         int requested;
         int expected;
     } cases[] = {{2, 6}, {5, 7}, {0, 8}, {-3, 9}, {20, 20}, {12, 21}};
-    for (const auto& c : cases) EXPECT_EQ(InsertButtonRecord(cn, newButton(c.requested)), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(InsertButtonRecord(cn, newButton(c.requested)), c.expected);
     // The old rows are all still there, unchanged.
     const QStringList after = rows("Buttons");
-    for (const auto& row : before) EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    for (const auto& row : before)
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
     EXPECT_EQ(buttons(1, 3), 5 + 6);
 }
 
@@ -159,7 +164,8 @@ TEST_F(Rows, StoringAPlaceWritesOneRowAndNothingElse) {
     EXPECT_EQ(storedButtonPlace(cn, 2, 3, 2), (TwipsBox{2800, 0, 1200, 450}));
     QStringList after = rows("Buttons");
     int changed = 0;
-    for (const auto& row : after) changed += expected.contains(row) ? 0 : 1;
+    for (const auto& row : after)
+        changed += expected.contains(row) ? 0 : 1;
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(rows("MouseAction"), actionsBefore);
 
