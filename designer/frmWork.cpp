@@ -1424,6 +1424,8 @@ void frmWork::applyResize(const TwipsBox& box) {
 void frmWork::canvasFrameResized(QSize) {
     // Only a size the user gave the selected main window is stored.
     if (state.CurrentControl != this || !state.templateLoaded || !property_) return;
+    // The main window's row is made now if the load left it missing.
+    if (state.mainRowPending && !selectMainWindow(Cause::Press)) return;
     const QRect t = canvasTwips();
     property_->setPositionFields(QRect(0, 0, t.width(), t.height()));
     property_->cmdApply_Click();

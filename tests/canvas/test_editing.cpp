@@ -565,4 +565,20 @@ TEST_F(Editing, ControlAreaToolsAndLock) {
     EXPECT_EQ(buttonCount(3), before + 1);
 }
 
+TEST_F(Editing, CanvasFrameResizeMakesAMissingMainWindowRow) {
+    addTemplate(1, "无主界面行");
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1);
+    ASSERT_EQ(work->state.CurrentControl, work);
+    ASSERT_EQ(panelRow(1, 0), QRect(-1, -1, -1, -1)) << "the load writes no row";
+    const QSize before = work->canvasTwips().size();
+    QWidget* right = work->sizingFrame()->grip(CanvasSizingFrame::Right);
+    // One move: the grip itself follows the edge, so later local positions would count twice.
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 20));
+    QTest::mouseMove(right, QPoint(41, 20));
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(41, 20));
+    EXPECT_TRUE(boxes.calls().empty()) << boxes.prompts().join("; ").toStdString();
+    EXPECT_EQ(panelRow(1, 0).size(), QSize(before.width() + 600, before.height()));
+}
+
 } // namespace
