@@ -1055,6 +1055,13 @@ void frmWork::beginDrag(QWidget* object, float X, float Y) {
     showDragBox(QRect(state.intBoxLeft, state.intBoxTop, state.intBoxWidth, state.intBoxHeight));
 }
 
+void frmWork::cancelDrag() {
+    // A drag whose object did not become the selection stores nothing at its release.
+    state.blnDragging = false;
+    dragItem_ = -1;
+    hideDragBox();
+}
+
 void frmWork::moveDrag(QWidget* object, float X, float Y) {
     if (!state.blnDragging) return;
     const QRect r = twipsGeometry(object);
@@ -1096,7 +1103,7 @@ void frmWork::Form_MouseUp(int Button, int Shift, float, float) {
 void frmWork::cmdMaq_MouseDown(int Button, int Shift, float X, float Y) {
     if (Button != 1 || Shift != 0) return;
     if (!locked()) beginDrag(maqAdv, X, Y);
-    selectMarquee(Cause::Press);
+    if (!selectMarquee(Cause::Press)) cancelDrag();
 }
 
 void frmWork::cmdMaq_MouseMove(int, int, float X, float Y) { moveDrag(maqAdv, X, Y); }
@@ -1120,7 +1127,7 @@ void frmWork::cmdMaq_MouseUp(int Button, int, float X, float Y) {
 void frmWork::imgVideo_MouseDown(int Button, int Shift, float X, float Y) {
     if (Button != 1 || Shift != 0) return;
     if (!locked()) beginDrag(imgVideo, X, Y);
-    selectVideo(Cause::Press);
+    if (!selectVideo(Cause::Press)) cancelDrag();
 }
 
 void frmWork::imgVideo_MouseMove(int, int, float X, float Y) { moveDrag(imgVideo, X, Y); }
@@ -1281,8 +1288,8 @@ void frmWork::Item_MouseDown(int Index, int Button, int Shift, float X, float Y)
         showDragBox(containerOf(b), r, 2);
     }
     if (state.CurrentControl == b) return;
-    if (!selectButton(Index, Cause::Press) && Item.find(Index) == Item.end()) {
-        // The button was taken away: no drag on it.
+    if (!selectButton(Index, Cause::Press) && dragItem_ == Index) {
+        // Not selected (or taken away): its release must not store another object's row.
         state.blnDragging = false;
         dragItem_ = -1;
         hideDragBox();
@@ -1307,6 +1314,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
         state.blnDragging = false;
         dragItem_ = -1;
         hideDragBox();
+        if (state.CurrentControl != b) return; // the save addresses the selection only
         const QRect r = twipsGeometry(b);
         QWidget* container = containerOf(b);
         const QSize area = container == this ? canvasTwips().size() : twipsGeometry(container).size();

@@ -206,6 +206,7 @@ private:
     void fill(const zq::designer::ObjectSheet& sheet);
     void beginDrag(QWidget* object, float X, float Y);
     void moveDrag(QWidget* object, float X, float Y);
+    void cancelDrag();
     std::optional<QPoint> endDrag(QWidget* object, float X, float Y);
     void requestPopup(zq::designer::PopupObject object, int shift, bool selected);
     bool locked() const;

@@ -581,4 +581,31 @@ TEST_F(Editing, CanvasFrameResizeMakesAMissingMainWindowRow) {
     EXPECT_EQ(panelRow(1, 0).size(), QSize(before.width() + 600, before.height()));
 }
 
+TEST_F(Editing, ADragWhoseSelectionFailedStoresNothing) {
+    editTemplate();
+    QTest::mouseClick(item(17), Qt::LeftButton, {}, QPoint(5, 5));
+    int saves = 0;
+    auto store = sheet.onApply;
+    sheet.onApply = [&](const PlacementSheet::Fields& f) {
+        ++saves;
+        store(f);
+    };
+    // The button's row cannot be read: the press selects nothing, the release stores nothing.
+    cnMain.execute("ALTER TABLE Buttons RENAME TO ButtonsAway");
+    drag(item(18), {5, 5}, {45, 25});
+    cnMain.execute("ALTER TABLE ButtonsAway RENAME TO Buttons");
+    EXPECT_EQ(work->state.CurrentControl, item(17));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(buttonRow(3, 1), QRect(300, 300, 1200, 450)) << "the selected button keeps its row";
+    EXPECT_EQ(twipsGeometry(item(18)), QRect(3000, 300, 1200, 450));
+    // The video window's row cannot be made: the same for its drag.
+    failOn("INSERT", "Panels");
+    zqtest::MsgBoxRecorder boxes;
+    drag(work->imgVideo, {5, 5}, {45, 25});
+    EXPECT_EQ(boxes.prompts(), QStringList{"数据保存不成功，请检查后重试！"});
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(buttonRow(3, 1), QRect(300, 300, 1200, 450));
+    EXPECT_FALSE(work->dragBoxVisible());
+}
+
 } // namespace
