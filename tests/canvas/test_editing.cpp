@@ -608,4 +608,11 @@ TEST_F(Editing, ADragWhoseSelectionFailedStoresNothing) {
     EXPECT_FALSE(work->dragBoxVisible());
 }
 
+TEST_F(Editing, DoubleClickOnAButtonShowsAHiddenPropertyWindow) {
+    editTemplate();
+    sheet.window()->hide();
+    QTest::mouseDClick(item(17), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(sheet.window()->isVisible());
+}
+
 } // namespace
