@@ -87,9 +87,13 @@ TEST_F(Defaults, ButtonAndActionRows) {
         EXPECT_EQ(rs.int32("ButtonHeight"), r.height) << r.id;
         EXPECT_EQ(rs.text("Picture"), file(r.picture)) << r.id;
         EXPECT_EQ(rs.isNull("DownPicture"), r.down == nullptr) << r.id;
-        if (r.down) EXPECT_EQ(rs.text("DownPicture"), file(r.down));
+        if (r.down) {
+            EXPECT_EQ(rs.text("DownPicture"), file(r.down));
+        }
         EXPECT_EQ(rs.isNull("OverPicture"), r.over == nullptr) << r.id;
-        if (r.over) EXPECT_EQ(rs.text("OverPicture"), file(r.over));
+        if (r.over) {
+            EXPECT_EQ(rs.text("OverPicture"), file(r.over));
+        }
         EXPECT_EQ(rs.text("Font"), "宋体");
         EXPECT_EQ(rs.number("FontSize"), 9);
         EXPECT_EQ(rs.integer("ForeColor"), 0x0000FF00);

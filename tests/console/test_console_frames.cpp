@@ -330,7 +330,9 @@ TEST(DelayWait, TotalWaitIsTheDelayInPeriodsAndRemainder) {
         DelaySplit s = splitDelay(c.delay, c.period);
         EXPECT_EQ(s.firstInterval, c.first);
         EXPECT_EQ(s.periods, c.periods);
-        if (c.delay > 0) EXPECT_EQ(qint64(s.firstInterval) + qint64(s.periods) * c.period, c.delay);
+        if (c.delay > 0) {
+            EXPECT_EQ(qint64(s.firstInterval) + qint64(s.periods) * c.period, c.delay);
+        }
     }
 }
 
