@@ -567,7 +567,7 @@ void GraphicButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void GraphicButton::keyReleaseEvent(QKeyEvent* event) {
-    // A held key repeats its press only, as the original's key messages did.
+    // A held key repeats its press only, as the Windows version's key messages did.
     if (event->isAutoRepeat()) return event->accept();
     const int code = vbKeyCode(event);
     if (states_.keyUp(code, cursorIsOver())) redraw();

@@ -14,7 +14,7 @@ class QMouseEvent;
 
 namespace zq {
 
-// Event arguments in the original's values: key codes 8, 13, 32, 65.. ; Shift 1, Ctrl 2, Alt 4;
+// Event arguments in the Windows version's values: key codes 8, 13, 32, 65.. ; Shift 1, Ctrl 2, Alt 4;
 // buttons 1 left, 2 right, 4 middle.
 int vbKeyCode(const QKeyEvent* event);
 int vbShift(Qt::KeyboardModifiers modifiers);
@@ -50,7 +50,7 @@ class GraphicButton : public QWidget {
 public:
     explicit GraphicButton(QWidget* parent = nullptr);
 
-    // Where the caption's top left goes in a client area: centred with the original's integer halving,
+    // Where the caption's top left goes in a client area: centred with the Windows version's integer halving,
     // then raised (hover, Y x 0.9) or lowered (pressed, Y x 1.25).
     static QPointF captionPosition(const QSizeF& client, const QSizeF& caption, int state);
 

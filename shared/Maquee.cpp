@@ -84,7 +84,7 @@ quint32 colourValue(const QVariantMap& bag, const QString& name, quint32 fallbac
     return static_cast<quint32>(it->toLongLong());
 }
 
-// Blank after trimming spaces (only the space character, as the original trims).
+// Blank after trimming spaces (only the space character, as the Windows version trims).
 bool isBlank(const QString& text) {
     for (QChar c : text)
         if (c != QLatin1Char(' ')) return false;

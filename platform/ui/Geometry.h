@@ -11,14 +11,14 @@ constexpr int kStoredTwipsPerPixel = 15;
 int twipsPerPixel();
 void setTwipsPerPixel(int twips);
 
-// Integer division, as the stored geometry is converted ("\" in the original arithmetic).
+// Integer division, as the stored geometry is converted (the "\\" operator of the Windows version).
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 QRect twipsToPixels(const QRect& twips);
 
-// Round half to even, the rounding of the original's integer conversions.
+// Round half to even, the rounding of the Windows version's integer conversions.
 long long roundBankers(double value);
-// Integer division of the original arithmetic ("\"): both sides rounded half to even, the quotient
+// Integer division of the Windows version ("\"): both sides rounded half to even, the quotient
 // truncated toward zero (34.5 \ 2 = 17, 35.5 \ 2 = 18, -7 \ 2 = -3); a divisor rounding to 0 gives 0.
 long long intDivide(double dividend, double divisor);
 
