@@ -11,7 +11,7 @@ constexpr int kStoredTwipsPerPixel = 15;
 int twipsPerPixel();
 void setTwipsPerPixel(int twips);
 
-// Integer division, as the stored geometry is converted (the "\\" operator of the Windows version).
+// Integer division, as the stored geometry is converted (the "\" operator of the Windows version).
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 QRect twipsToPixels(const QRect& twips);
