@@ -9,6 +9,7 @@
 #include <array>
 
 class QWidget;
+class frmWork;
 
 namespace zq::designer {
 
@@ -24,9 +25,14 @@ struct ObjectSheet {
     bool fontEnabled = false;
     QString fontName;
     QString fontSize;
-    bool colorsShown = false;   // colour slot 0 current; slots 1-3 hidden
+    bool colorsShown = false;   // colour slot 0 current; slots 1-3 hidden unless allColorSlots
     quint32 foreColor = 0;
+    bool allColorSlots = false; // a button: over, down and transparent colour too
+    quint32 overColor = 0;
+    quint32 downColor = 0;
+    quint32 maskColor = 0;
     bool useMaskColorShown = false;
+    bool useMaskColor = false;
     std::array<bool, 4> posEnabled{};
     std::array<QString, 4> pos{}; // left, top, width, height in twips as decimal text
     bool picturesTab = false;
@@ -52,6 +58,14 @@ public:
     virtual void setCaptureCardIndex(int index) = 0;
     // The colour taken from the canvas in pick mode, for the colour slot in edit (0x00BBGGRR).
     virtual void pickColor(quint32 colour) {}
+    // The canvas whose CurrentControl the save applies to.
+    virtual void setCanvas(frmWork* canvas) {}
+    // A button's selection: rotate flag, its actions read anew and the press list shown.
+    virtual void showButton(int templateId, int panelId, int buttonId, int rotateFlag) {}
+    // sstProperties: 0 general, 1 pictures, 2 actions.
+    virtual void showTab(int index) {}
+    // Clears the selected picture slot and saves.
+    virtual void ClearPic() {}
 };
 
 // Sets isFormLoad for its lifetime and restores it on every way out.

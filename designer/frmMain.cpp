@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "Globals.h"
 #include "Helpers.h"
+#include "PropertySheet.h"
 #include "Settings.h"
 #include "frmTemplate.h"
 #include "mdlMain.h"
@@ -143,14 +144,15 @@ void frmMain::buildMenus() {
     mnuPropertyName = mnuProperty->addAction(QStringLiteral("对象属性"));
     mnuPropertyName->setEnabled(false);
     mnuProperty->addSeparator();
-    mnuGeneral = mnuProperty->addAction(QStringLiteral("通用"));
-    mnuPicture = mnuProperty->addAction(QStringLiteral("图片"));
-    mnuAction = mnuProperty->addAction(QStringLiteral("动作定义"));
+    mnuGeneral = item(mnuProperty, QStringLiteral("通用"), [this] { mnuGeneral_Click(); }, this);
+    mnuPicture = item(mnuProperty, QStringLiteral("图片"), [this] { mnuPicture_Click(); }, this);
+    mnuAction = item(mnuProperty, QStringLiteral("动作定义"), [this] { mnuAction_Click(); }, this);
     mnuProperty->addSeparator();
     mnuFullScreen1 = item(mnuProperty, QStringLiteral("全屏显示"), [this] { mnuFullScreen_Click(); }, this);
     mnuFullScreen1->setCheckable(true);
     mnuPropertyClearPicture = new QMenu(QStringLiteral("ClearPicture"), this);
-    mnuClearPicture = mnuPropertyClearPicture->addAction(QStringLiteral("清除图片"));
+    mnuClearPicture =
+        item(mnuPropertyClearPicture, QStringLiteral("清除图片"), [this] { mnuClearPicture_Click(); }, this);
     // F1 and F4/F5 work while the menus are hidden in full-screen mode too.
     addActions({mnuHelpContents, mnuIRcode, mnu232code});
 }
@@ -384,6 +386,25 @@ void frmMain::mnuWindowProperty_Click() {
     frameOf(property)->setVisible(show);
     property->setVisible(show);
     mnuWindowProperty->setChecked(show);
+}
+
+void frmMain::showPropertyTab(int index) {
+    QWidget* property = windows_.property;
+    if (!property) return;
+    if (!frameOf(property)->isVisible()) {
+        frameOf(property)->setVisible(true);
+        property->setVisible(true);
+        mnuWindowProperty->setChecked(true);
+    }
+    if (windows_.sheet) windows_.sheet->showTab(index);
+}
+
+void frmMain::mnuGeneral_Click() { showPropertyTab(0); }
+void frmMain::mnuPicture_Click() { showPropertyTab(1); }
+void frmMain::mnuAction_Click() { showPropertyTab(2); }
+
+void frmMain::mnuClearPicture_Click() {
+    if (windows_.sheet) windows_.sheet->ClearPic();
 }
 
 void frmMain::fillWindowMenu() {

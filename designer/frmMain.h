@@ -15,6 +15,7 @@ class QStatusBar;
 class QTimer;
 
 namespace zq::designer {
+class PropertySheet;
 
 // What the main window needs of the design canvas (the canvas window implements it).
 class TemplateCanvas {
@@ -32,6 +33,7 @@ struct DesignWindows {
     QWidget* work = nullptr;     // frmWork
     QWidget* tool = nullptr;     // frmTool
     QWidget* property = nullptr; // frmProperty
+    PropertySheet* sheet = nullptr; // the same window, as the canvas uses it
 };
 
 } // namespace zq::designer
@@ -84,6 +86,11 @@ public:
     void mnuFullScreen_Click();
     void mnuWindowTool_Click();
     void mnuWindowProperty_Click();
+    // Object popup: shows the property window when hidden and chooses its tab 0, 1 or 2.
+    void mnuGeneral_Click();
+    void mnuPicture_Click();
+    void mnuAction_Click();
+    void mnuClearPicture_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
     void tbToolBar_ButtonClick(const QString& key);
@@ -109,6 +116,7 @@ private:
     void buildStatusBar();
     void fillWindowMenu();
     void tickLearningPort(int port);
+    void showPropertyTab(int index);
     zq::designer::TemplateCanvas* canvas_ = nullptr;
     zq::designer::DesignWindows windows_;
     QList<QAction*> windowListActions_;

@@ -35,9 +35,9 @@
 #include <algorithm>
 #include <cmath>
 
-QStringList gPictureSlotNames;
-QStringList gPictureSlotSaved;
-QStringList gPictureSlotFiles;
+QStringList gPictureProperty;
+QStringList gPictureStored;
+QStringList gPicturePath;
 int gPickColorMode = 0;
 
 using namespace zq::designer;
@@ -132,6 +132,7 @@ void createDesignWindows(frmMain* main, PropertySheet* property) {
     tool->setCanvas(work);
     if (property) {
         work->setPropertySheet(property);
+        property->setCanvas(work);
     } else {
         auto sheet = std::make_unique<PlacementSheet>();
         QMdiSubWindow* sheetFrame = main->mdiArea->addSubWindow(
@@ -145,6 +146,7 @@ void createDesignWindows(frmMain* main, PropertySheet* property) {
     main->designWindows().work = work;
     main->designWindows().tool = tool;
     if (property) main->designWindows().property = property->window();
+    main->designWindows().sheet = property;
     tool->Form_Load();
     work->Form_Load();
 }
@@ -832,9 +834,9 @@ bool frmWork::selectMainWindow(Cause cause) {
     if (!row.ok) return false;
     state.mainRowPending = state.templateLoaded && !row.existed && cause == Cause::Load;
     state.sizingFrame = true;
-    gPictureSlotNames = {QStringLiteral("Picture")};
-    gPictureSlotSaved = {row.picture};
-    gPictureSlotFiles = {row.picture};
+    gPictureProperty = {QStringLiteral("Picture")};
+    gPictureStored = {row.picture};
+    gPicturePath = {row.picture};
     state.CurrentControl = this;
     ObjectSheet s;
     s.caption = QStringLiteral("主界面 属性");
@@ -910,9 +912,9 @@ bool frmWork::selectLamp(int index, Cause cause) {
     if (!row.ok) return false;
     state.sizingFrame = false;
     state.CurrentControl = lamp;
-    gPictureSlotNames = {QStringLiteral("Picture")};
-    gPictureSlotSaved = {row.picture};
-    gPictureSlotFiles = {row.picture};
+    gPictureProperty = {QStringLiteral("Picture")};
+    gPictureStored = {row.picture};
+    gPicturePath = {row.picture};
     const QRect r = twipsGeometry(lamp);
     ObjectSheet s;
     s.caption = lamp->toolTip() + QStringLiteral(" 属性");
@@ -941,9 +943,9 @@ bool frmWork::selectControlArea(Cause, int index) {
         picturePath = *stored;
     }
     state.sizingFrame = false;
-    gPictureSlotNames = {QStringLiteral("Picture")};
-    gPictureSlotSaved = {picturePath};
-    gPictureSlotFiles = {picturePath};
+    gPictureProperty = {QStringLiteral("Picture")};
+    gPictureStored = {picturePath};
+    gPicturePath = {picturePath};
     QWidget* panel = Panel[static_cast<std::size_t>(index)];
     state.CurrentControl = panel;
     const QRect r = twipsGeometry(panel);
@@ -983,9 +985,9 @@ bool frmWork::selectButton(int index, Cause) {
     }
     state.sizingFrame = false;
     state.CurrentControl = b;
-    gPictureSlotNames = {QStringLiteral("Picture"), QStringLiteral("OverPicture"), QStringLiteral("DownPicture")};
-    gPictureSlotSaved = {row->picture, row->overPicture, row->downPicture};
-    gPictureSlotFiles = gPictureSlotSaved;
+    gPictureProperty = {QStringLiteral("Picture"), QStringLiteral("OverPicture"), QStringLiteral("DownPicture")};
+    gPictureStored = {row->picture, row->overPicture, row->downPicture};
+    gPicturePath = gPictureStored;
     const QRect r = twipsGeometry(b);
     ObjectSheet s; // a button's selection leaves the window's title as it is
     s.captionEnabled = true;
@@ -997,13 +999,22 @@ bool frmWork::selectButton(int index, Cause) {
     s.fontSize = QString::number(b->Font().pointSizeF());
     s.colorsShown = true;
     s.foreColor = b->ForeColor();
+    s.allColorSlots = true;
+    s.overColor = b->OverColor();
+    s.downColor = b->DownColor();
+    s.maskColor = b->MaskColor();
     s.useMaskColorShown = true;
+    s.useMaskColor = b->UseMaskColor();
     s.posEnabled = {true, true, true, true};
     s.pos = {QString::number(r.x()), QString::number(r.y()), QString::number(r.width()), QString::number(r.height())};
     s.picturesTab = true;
     s.pictureSlots = {QStringLiteral("正常图片"), QStringLiteral("经过图片"), QStringLiteral("按下图片")};
     s.actionsTab = true;
     fill(s);
+    if (property_) {
+        FormLoadGuard guard(property_);
+        property_->showButton(gCurrentTemplateID, panelId, buttonId, row->actionType);
+    }
     if (index >= 0 && index <= 11 && index != state.intCurrentPanel) showFunctionPanel(index);
     SetBorder();
     return true;
@@ -1437,6 +1448,54 @@ void frmWork::canvasFrameResized(QSize) {
     const QRect t = canvasTwips();
     property_->setPositionFields(QRect(0, 0, t.width(), t.height()));
     property_->cmdApply_Click();
+}
+
+void frmWork::placeObject(QWidget* c, const QRect& to) {
+    if (!c || c == lblNoUse) return;
+    if (c == this) {
+        const QRect now = canvasTwips();
+        setCanvasTwips(QRect(now.x(), now.y(), to.width(), to.height()));
+    } else if (c == Panel[0] || c == Panel[1]) {
+        placeControlArea(to);
+    } else if (c == maqAdv) {
+        setTwipsGeometry(maqAdv, to);
+        const int handleWidth = twipsGeometry(cmdMaq).width();
+        setTwipsGeometry(cmdMaq, QRect(to.left() + int(zq::ui::intDivide(to.width() - handleWidth, 2)), to.top(),
+                                       handleWidth, to.height()));
+    } else {
+        setTwipsGeometry(c, to);
+    }
+}
+
+void frmWork::setObjectPicture(QWidget* c, const QString& property, const QImage& pic) {
+    if (auto* b = qobject_cast<zq::GraphicButton*>(c)) {
+        if (property == QLatin1String("Picture")) b->setPicture(pic);
+        if (property == QLatin1String("OverPicture")) b->setOverPicture(pic);
+        if (property == QLatin1String("DownPicture")) b->setDownPicture(pic);
+        return;
+    }
+    if (property != QLatin1String("Picture")) return;
+    if (c == Panel[0] || c == Panel[1]) {
+        controlAreaSource_ = pic;
+        const QImage scaled = pic.isNull() ? QImage() : zq::stretchedPicture(pic, Panel[0]->size(), false);
+        Panel[0]->setPicture(scaled);
+        Panel[1]->setPicture(scaled);
+        return;
+    }
+    // A lamp's picture is shown by every lamp of its kind, as the load shows it.
+    for (int i = 0; i < 4; ++i) {
+        if (c != Led[static_cast<std::size_t>(i)]) continue;
+        setLampPicture(Led[static_cast<std::size_t>(i)], pic);
+        if (i == 0)
+            for (int n = 0; n < 12; ++n)
+                if (n != state.intCurrentPanel) setLampPicture(ItemLight[static_cast<std::size_t>(n)], pic);
+        if (i == 1 && state.intCurrentPanel >= 0 && state.intCurrentPanel < 12)
+            setLampPicture(ItemLight[static_cast<std::size_t>(state.intCurrentPanel)], pic);
+        if (i == 2)
+            for (const LampTarget& t : dimStatusTargets()) setLampPicture(lampImage(t), pic);
+        if (i == 3)
+            for (const LampTarget& t : brightStatusTargets()) setLampPicture(lampImage(t), pic);
+    }
 }
 
 bool frmWork::storeSelectedPlace(const std::array<std::optional<int>, 4>& f) {

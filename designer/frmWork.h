@@ -29,9 +29,9 @@ class Maquee;
 } // namespace zq
 
 // Per picture slot of the selected object: the column it sets, the stored path, the chosen path.
-extern QStringList gPictureSlotNames;
-extern QStringList gPictureSlotSaved;
-extern QStringList gPictureSlotFiles;
+extern QStringList gPictureProperty;
+extern QStringList gPictureStored;
+extern QStringList gPicturePath;
 // On while the property window's colour pick waits for a press on a canvas button.
 extern int gPickColorMode;
 
@@ -148,6 +148,11 @@ public:
     // fields (none: unchanged) and stores its row; on failure puts it back where its row says and warns.
     bool storeSelectedPlace(const std::array<std::optional<int>, 4>& fields);
     zq::designer::CanvasSizingFrame* sizingFrame() const { return sizingFrame_; }
+    // What the property window's save sets on an object: its place in twips (the main window takes the
+    // size only, the control area moves both pages, the marquee takes its handle along) and the picture of
+    // a slot ("Picture", "OverPicture", "DownPicture"; a null picture removes it).
+    void placeObject(QWidget* object, const QRect& twips);
+    void setObjectPicture(QWidget* object, const QString& property, const QImage& picture);
 
     // Selection without a drag: the one routine the tree and the press handlers share.
     enum class Cause { Press, Tree, Load };

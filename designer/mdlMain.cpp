@@ -9,6 +9,7 @@
 #include "frmLogin.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "frmProperty.h"
 #include "frmWork.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
@@ -240,7 +241,7 @@ int Main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     QCoreApplication::processEvents();
-    createDesignWindows(main);
+    createDesignWindows(main, createPropertyWindow(main));
     EnterDesignMode();
     // The template list's notice must not sit behind the topmost splash.
     splash->hide();

@@ -531,9 +531,9 @@ TEST_F(Editing, ButtonSelectionFillsThePropertyWindowMuted) {
     EXPECT_EQ(s.posEnabled, (std::array<bool, 4>{true, true, true, true}));
     EXPECT_TRUE(s.picturesTab && s.actionsTab);
     EXPECT_EQ(s.pictureSlots, (QStringList{"正常图片", "经过图片", "按下图片"}));
-    EXPECT_EQ(gPictureSlotNames, (QStringList{"Picture", "OverPicture", "DownPicture"}));
-    EXPECT_EQ(gPictureSlotSaved, (QStringList{"a.bmp", "b.bmp", ""}));
-    EXPECT_EQ(gPictureSlotFiles, gPictureSlotSaved);
+    EXPECT_EQ(gPictureProperty, (QStringList{"Picture", "OverPicture", "DownPicture"}));
+    EXPECT_EQ(gPictureStored, (QStringList{"a.bmp", "b.bmp", ""}));
+    EXPECT_EQ(gPicturePath, gPictureStored);
     // Clicking the selected button again drags it without filling the window again.
     drag(item(18), {5, 5}, {25, 5});
     EXPECT_EQ(property.fills.size(), fills + 1);

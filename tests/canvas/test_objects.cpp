@@ -145,7 +145,7 @@ TEST_F(Objects, PropertyWindowFieldsPerObject) {
     EXPECT_EQ(l.pictureSlots, QStringList{"亮状态灯图片"});
     EXPECT_FALSE(l.posEnabled[0]);
     EXPECT_TRUE(l.pos[0].isEmpty());
-    EXPECT_EQ(gPictureSlotNames, QStringList{"Picture"});
+    EXPECT_EQ(gPictureProperty, QStringList{"Picture"});
     work->Form_Click();
     EXPECT_EQ(property.fills.back().caption, "主界面 属性");
     EXPECT_EQ(property.fills.back().pos[2], "9000");
