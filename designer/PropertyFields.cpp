@@ -53,9 +53,12 @@ int pictureSlotCount(ObjectKind kind) {
     switch (kind) {
     case ObjectKind::MainWindow:
     case ObjectKind::ControlArea:
-    case ObjectKind::Lamp: return 1;
-    case ObjectKind::Button: return 3;
-    default: return 0;
+    case ObjectKind::Lamp:
+        return 1;
+    case ObjectKind::Button:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -74,7 +77,8 @@ std::optional<QString> videoAspectPartner(const QString& field, bool width, int 
     const long long twips = ui::roundBankers(Val(field));
     const long long pixels = ui::roundBankers(double(twips) / twipsPerPixel);
     if (pixels <= 0) return std::nullopt;
-    const double other = width ? double(pixels) * twipsPerPixel * 3 / 4 : double(pixels) * twipsPerPixel * 4 / 3;
+    const double other =
+        width ? double(pixels) * twipsPerPixel * 3 / 4 : double(pixels) * twipsPerPixel * 4 / 3;
     return decimalText(other);
 }
 

@@ -56,9 +56,13 @@ QWidget* frameOf(QWidget* w) {
     return w;
 }
 
-QString samePathKey(const QString& stored) { return QDir::cleanPath(zq::NativePath(stored)); }
+QString samePathKey(const QString& stored) {
+    return QDir::cleanPath(zq::NativePath(stored));
+}
 
-qint64 colourValue(quint32 c) { return qint64(qint32(c)); }
+qint64 colourValue(quint32 c) {
+    return qint64(qint32(c));
+}
 
 // What a save may have changed on the object, to put back when it fails.
 struct ObjectLook {
@@ -314,8 +318,9 @@ frmProperty::~frmProperty() = default;
 namespace zq::designer {
 frmProperty* createPropertyWindow(frmMain* main) {
     auto* property = new frmProperty;
-    QMdiSubWindow* sub = main->mdiArea->addSubWindow(property, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
-                                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QMdiSubWindow* sub =
+        main->mdiArea->addSubWindow(property, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
+                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setWindowTitle(property->windowTitle());
     sub->setFixedSize(sub->sizeHint());
     sub->hide();
@@ -342,7 +347,8 @@ void frmProperty::Form_Load() {
     isFormLoad_ = true; // the catalogue rebuild lowers it
     auto fill = [](QComboBox* box, const std::vector<ListEntry>& entries, int selected) {
         box->clear();
-        for (const ListEntry& e : sortedEntries(entries)) box->addItem(e.text, e.data);
+        for (const ListEntry& e : sortedEntries(entries))
+            box->addItem(e.text, e.data);
         box->setCurrentIndex(box->findData(selected));
     };
     fill(cbo视频采集卡, captureCardEntries(), 0);
@@ -412,7 +418,8 @@ QString frmProperty::positionField(int index) const {
 
 QList<int> frmProperty::captureCards() const {
     QList<int> out;
-    for (int i = 0; i < cbo视频采集卡->count(); ++i) out << cbo视频采集卡->itemData(i).toInt();
+    for (int i = 0; i < cbo视频采集卡->count(); ++i)
+        out << cbo视频采集卡->itemData(i).toInt();
     return out;
 }
 
@@ -466,7 +473,9 @@ void frmProperty::txtPos_Enter(int index) {
         cmdApply->setFocus();
 }
 
-int frmProperty::currentSlot() const { return std::clamp(zq::ValInt(zq::ui::tag(picColors)), 0, 3); }
+int frmProperty::currentSlot() const {
+    return std::clamp(zq::ValInt(zq::ui::tag(picColors)), 0, 3);
+}
 
 void frmProperty::paintSlot(int i) {
     QPalette p = picSelectedColor[i]->palette();
@@ -694,15 +703,17 @@ void frmProperty::cmdApply_Click() {
     if (kind == ObjectKind::None) return;
     const ObjectLook before = lookOf(c, canvas_);
     const QString strPictureBefore = canvas_->state.strPicture;
-    const int slotCount = std::min<int>(pictureSlotCount(kind), std::min(gPicturePath.size(), gPictureStored.size()));
+    const int slotCount =
+        std::min<int>(pictureSlotCount(kind), std::min(gPicturePath.size(), gPictureStored.size()));
     auto slotPath = [&](int i) { return i < gPicturePath.size() ? gPicturePath.at(i) : QString(); };
-    const int panelId = kind == ObjectKind::Button ? zq::ValInt(zq::ui::tag(c->parentWidget()))
+    const int panelId = kind == ObjectKind::Button        ? zq::ValInt(zq::ui::tag(c->parentWidget()))
                         : kind == ObjectKind::MainWindow  ? 0
                         : kind == ObjectKind::ControlArea ? 1
                                                           : zq::ValInt(zq::ui::tag(c));
     const int buttonId = zq::ValInt(zq::ui::tag(c));
     std::array<int, 4> pos{};
-    for (int i = 0; i < 4; ++i) pos[i] = zq::ValInt(txtPos[i]->text());
+    for (int i = 0; i < 4; ++i)
+        pos[i] = zq::ValInt(txtPos[i]->text());
     auto* button = qobject_cast<zq::GraphicButton*>(c);
     auto* marquee = qobject_cast<zq::Maquee*>(c);
     bool begun = false;
@@ -759,14 +770,16 @@ void frmProperty::cmdApply_Click() {
         case ObjectKind::MainWindow:
         case ObjectKind::ControlArea:
         case ObjectKind::Lamp:
-            written = cnMain.execute(QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, "
-                                                    "PanelHeight=?, Picture=? WHERE TemplateID=? AND PanelID=?"),
-                                     {pos[0], pos[1], pos[2], pos[3], slotPath(0), gCurrentTemplateID, panelId});
+            written =
+                cnMain.execute(QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, "
+                                              "PanelHeight=?, Picture=? WHERE TemplateID=? AND PanelID=?"),
+                               {pos[0], pos[1], pos[2], pos[3], slotPath(0), gCurrentTemplateID, panelId});
             break;
         case ObjectKind::Video:
-            written = cnMain.execute(QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, "
-                                                    "PanelHeight=? WHERE TemplateID=? AND PanelID=?"),
-                                     {pos[0], pos[1], pos[2], pos[3], gCurrentTemplateID, panelId});
+            written =
+                cnMain.execute(QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, "
+                                              "PanelHeight=? WHERE TemplateID=? AND PanelID=?"),
+                               {pos[0], pos[1], pos[2], pos[3], gCurrentTemplateID, panelId});
             break;
         case ObjectKind::Marquee:
             written = cnMain.execute(
@@ -777,24 +790,28 @@ void frmProperty::cmdApply_Click() {
             break;
         case ObjectKind::Button:
             written = cnMain.execute(
-                QStringLiteral("UPDATE Buttons SET ButtonLeft=?, ButtonTop=?, ButtonWidth=?, ButtonHeight=?, "
-                               "ForeColor=?, OverColor=?, DownColor=?, MaskColor=?, UseMaskColor=?, Caption=?, "
-                               "Tip=?, Font=?, FontSize=?, Picture=?, OverPicture=?, DownPicture=? "
-                               "WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
+                QStringLiteral(
+                    "UPDATE Buttons SET ButtonLeft=?, ButtonTop=?, ButtonWidth=?, ButtonHeight=?, "
+                    "ForeColor=?, OverColor=?, DownColor=?, MaskColor=?, UseMaskColor=?, Caption=?, "
+                    "Tip=?, Font=?, FontSize=?, Picture=?, OverPicture=?, DownPicture=? "
+                    "WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
                 {pos[0], pos[1], pos[2], pos[3], colourValue(slotColor_[0]), colourValue(slotColor_[1]),
                  colourValue(slotColor_[2]), colourValue(slotColor_[3]), chkUseMaskColor->isChecked() ? 1 : 0,
-                 txtCaption->text(), txtTip->text(), fontName, fontSize, slotPath(0), slotPath(1), slotPath(2),
-                 gCurrentTemplateID, panelId, buttonId});
+                 txtCaption->text(), txtTip->text(), fontName, fontSize, slotPath(0), slotPath(1),
+                 slotPath(2), gCurrentTemplateID, panelId, buttonId});
             break;
-        case ObjectKind::None: break;
+        case ObjectKind::None:
+            break;
         }
         if (written != 1)
-            throw zq::db::DbError(zq::db::DbErrorKind::Other, 0, QStringLiteral("the object's row is missing"));
+            throw zq::db::DbError(zq::db::DbErrorKind::Other, 0,
+                                  QStringLiteral("the object's row is missing"));
 
         // Changed pictures onto the object; a chosen file that cannot be read is not stored.
         for (int i = 0; i < slotCount; ++i) {
             if (gPicturePath.at(i) == gPictureStored.at(i)) continue;
-            const QImage picture = gPicturePath.at(i).isEmpty() ? QImage() : zq::loadPicture(gPicturePath.at(i));
+            const QImage picture =
+                gPicturePath.at(i).isEmpty() ? QImage() : zq::loadPicture(gPicturePath.at(i));
             if (!gPicturePath.at(i).isEmpty() && picture.isNull())
                 throw zq::db::DbError(zq::db::DbErrorKind::Other, 0, QStringLiteral("picture not readable"));
             if (kind != ObjectKind::MainWindow)
@@ -809,7 +826,8 @@ void frmProperty::cmdApply_Click() {
             auto store = [](const QString& name, QComboBox* box) {
                 if (box->currentIndex() < 0) return; // nothing chosen: the setting stays
                 if (!zq::SaveSysSetting(name, QString::number(box->currentData().toInt())))
-                    throw zq::db::DbError(zq::db::DbErrorKind::Other, 0, QStringLiteral("setting not written"));
+                    throw zq::db::DbError(zq::db::DbErrorKind::Other, 0,
+                                          QStringLiteral("setting not written"));
             };
             store(zq::setting::CaptureCardType, cbo视频采集卡);
             store(zq::setting::VideoDisplayMode, cbo视频显示模式);
@@ -817,13 +835,15 @@ void frmProperty::cmdApply_Click() {
         if (kind == ObjectKind::Button) {
             actions->writeActionRows(cnMain, gCurrentTemplateID, panelId, buttonId);
             const int rotate = actions->actions().empty() ? 0 : actions->actionModel();
-            cnMain.execute(QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
-                                          "ButtonID=?"),
-                           {rotate, gCurrentTemplateID, panelId, buttonId});
+            cnMain.execute(
+                QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
+                               "ButtonID=?"),
+                {rotate, gCurrentTemplateID, panelId, buttonId});
         }
         cnMain.CommitTrans();
         begun = false;
-        for (int i = 0; i < slotCount; ++i) gPictureStored[i] = gPicturePath.at(i);
+        for (int i = 0; i < slotCount; ++i)
+            gPictureStored[i] = gPicturePath.at(i);
     } catch (const zq::db::DbError&) {
         if (begun) {
             try {

@@ -1,0 +1,104 @@
+// Property window fixture.
+#include "PropertyFixture.h"
+
+#include "Globals.h"
+#include "PrepareDatabase.h"
+#include "Schema.h"
+#include "mdlMain.h"
+#include "ui/Geometry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+
+namespace zqtest {
+
+void PropertyTest::SetUp() {
+    TempFolderTest::SetUp();
+    zq::ui::setTwipsPerPixel(15);
+    zq::createStartingDatabase(path("Corvane.cfg"), databasePassword());
+    cnMain.open(path("Corvane.cfg"), databasePassword());
+    {
+        MsgBoxRecorder boxes;
+        const zq::PrepareResult r = zq::PrepareDatabase(cnMain, dir_.path(), nullptr, 2);
+        ASSERT_NE(r.status, zq::PrepareStatus::Failed) << r.error.toStdString();
+    }
+    for (const char* table : {"MouseAction", "Buttons", "Panels", "Template"})
+        cnMain.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    gSourcePath = dir_.path();
+    gCurrentTemplateID = 0;
+    main = std::make_unique<frmMain>();
+    main->resize(1400, 900);
+    zq::designer::setMainWindow(main.get());
+    property = zq::designer::createPropertyWindow(main.get());
+    zq::designer::createDesignWindows(main.get(), property);
+    work = static_cast<frmWork*>(main->designWindows().work);
+    main->show();
+}
+
+void PropertyTest::TearDown() {
+    gPickColorMode = 0;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    zq::designer::setMainWindow(nullptr);
+    main.reset();
+    cnMain.close();
+    gSourcePath.clear();
+    TempFolderTest::TearDown();
+}
+
+QString PropertyTest::writePicture(const QString& name, QSize size, QColor colour) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    const QString p = path(name);
+    EXPECT_TRUE(img.save(p, "BMP"));
+    return p;
+}
+
+void PropertyTest::loadTemplate() {
+    cnMain.execute("INSERT INTO Template (TemplateID, Template, ShowIndicator) VALUES (1, '属性', 1)");
+    auto panel = [](int id, const QString& picture, QRect r) {
+        cnMain.execute(
+            "INSERT INTO Panels (TemplateID, PanelID, Picture, PanelLeft, PanelTop, PanelWidth, "
+            "PanelHeight, Caption, Font, FontSize, ForeColor) VALUES (1, ?, ?, ?, ?, ?, ?, ?, '宋体', 9, 0)",
+            {id, picture, r.x(), r.y(), r.width(), r.height(),
+             id == -6 ? QStringLiteral("欢迎") : QString()});
+    };
+    panel(0, {}, QRect(0, 0, 12000, 8400));
+    panel(1, writePicture("area.bmp", QSize(52, 20), Qt::darkGreen), QRect(540, 4815, 7800, 2760));
+    for (int id = -1; id >= -4; --id)
+        panel(id, {}, QRect(0, 0, 255, 240));
+    panel(-5, {}, QRect(2610, 1350, 3795, 2895));
+    panel(-6, {}, QRect(2730, 4370, 3165, 270));
+    auto button = [](int id, QRect r, const QString& picture, const QString& over) {
+        cnMain.execute(
+            "INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ButtonLeft, ButtonTop, ButtonWidth, "
+            "ButtonHeight, Caption, Tip, Picture, OverPicture, DownPicture, FontSize, Font, ForeColor, "
+            "OverColor, DownColor, MaskColor, UseMaskColor, ActionType) "
+            "VALUES (1, 0, ?, ?, ?, ?, ?, '按钮', '提示', ?, ?, '', 9, '宋体', 255, 65280, 16711680, 0, 0, "
+            "0)",
+            {id, r.x(), r.y(), r.width(), r.height(), picture, over});
+    };
+    button(0, QRect(840, 1515, 1125, 375), writePicture("normal.bmp", QSize(75, 25)),
+           writePicture("over.bmp", QSize(75, 25), Qt::yellow));
+    button(3, QRect(870, 2955, 1125, 375), {}, {});
+    MsgBoxRecorder boxes;
+    work->LoadTemplate(1);
+}
+
+QVariant PropertyTest::value(const QString& sql, const zq::db::Params& params) {
+    zq::db::Recordset rs = cnMain.query(sql, params);
+    return rs.isEOF() ? QVariant() : rs.field(rs.columns().first());
+}
+
+int PropertyTest::count(const QString& sql, const zq::db::Params& params) {
+    return value(sql, params).toInt();
+}
+
+void PropertyTest::failOn(const QString& name, const QString& kind, const QString& table) {
+    cnMain.execute(
+        QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            .arg(name, kind, table));
+}
+
+} // namespace zqtest
