@@ -11,15 +11,16 @@ namespace zq::designer {
 // The palette boxes picColor(0) to picColor(47), row by row (0x00BBGGRR).
 extern const std::array<quint32, 48> kPalette;
 
-struct ListEntry {
+// An entry of a fixed list: text and item data.
+struct FixedEntry {
     QString text;
     int data = 0;
 };
 // cbo视频采集卡 and cbo视频显示模式 in the order added (both lists show them sorted).
-const std::vector<ListEntry>& captureCardEntries();
-const std::vector<ListEntry>& displayModeEntries();
+const std::vector<FixedEntry>& captureCardEntries();
+const std::vector<FixedEntry>& displayModeEntries();
 // The entries as a sorted list shows them.
-std::vector<ListEntry> sortedEntries(std::vector<ListEntry> entries);
+std::vector<FixedEntry> sortedEntries(std::vector<FixedEntry> entries);
 
 // The selected object, by its control name in lower case.
 enum class ObjectKind { None, MainWindow, ControlArea, Lamp, Video, Marquee, Button };

@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "Maquee.h"
 #include "Settings.h"
+#include "frmTool.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
 #include "ui/FileDialog.h"
@@ -441,6 +442,22 @@ TEST_F(Property, CanvasMoveSavesThroughTheWindow) {
     EXPECT_EQ(rs.int32("ButtonLeft"), 1500);
     EXPECT_EQ(rs.int32("ButtonTop"), 3000);
     EXPECT_EQ(rs.text("Caption"), "随移动保存");
+}
+
+TEST_F(Property, DraggedButtonSavesPlaceWithTheFields) {
+    loadTemplate();
+    static_cast<frmTool*>(main->designWindows().tool)->setLocked(false);
+    work->Item_MouseDown(3, 1, 0, 5, 5);
+    ASSERT_EQ(work->state.CurrentControl, work->Item.at(3));
+    property->txtTip->setText("拖动后");
+    work->Item_MouseMove(3, 1, 0, 25, 15);
+    work->Item_MouseUp(3, 1, 0, 25, 15);
+    zq::db::Recordset rs = cnMain.query("SELECT ButtonLeft, ButtonTop, Tip FROM Buttons WHERE ButtonID=3");
+    EXPECT_EQ(rs.int32("ButtonLeft"), 870 + 20 * 15);
+    EXPECT_EQ(rs.int32("ButtonTop"), 2955 + 10 * 15);
+    EXPECT_EQ(rs.text("Tip"), "拖动后");
+    EXPECT_EQ(property->txtPos[0]->text(), QString::number(870 + 20 * 15));
+    EXPECT_EQ(work->Item.at(3)->toolTip(), "拖动后");
 }
 
 TEST_F(Property, PictureSlotsPreviewChooseAndClear) {
