@@ -212,3 +212,54 @@ TEST_F(ActionTest, RowsOfAnotherButtonAreLeftAlone) {
 
 } // namespace
 } // namespace zqtest
+
+namespace zqtest {
+namespace {
+
+TEST_F(ActionTest, FailedReadLeavesTheStoredRowsToTheNextSelection) {
+    addAction(1, 0, -3);
+    addAction(1, 1, -4);
+    load();
+    select();
+    EXPECT_EQ(tab->lstAction->count(), 2);
+    cn.execute("ALTER TABLE MouseAction RENAME TO MouseActionAside");
+    MsgBoxRecorder boxes;
+    select();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbExclamation);
+    EXPECT_EQ(tab->lstAction->count(), 0);
+    EXPECT_FALSE(formLoad);
+    cn.execute("ALTER TABLE MouseActionAside RENAME TO MouseAction");
+    tab->requestSave(); // an empty list must not replace the rows it could not read
+    EXPECT_EQ(rows().size(), 2u);
+    select();
+    EXPECT_EQ(tab->lstAction->count(), 2);
+}
+
+TEST_F(ActionTest, HostRefillAfterAModelChangeRebuildsTheCatalogue) {
+    addHost(1, QStringLiteral("Zroom"), 1);
+    load();
+    EXPECT_EQ(tab->lstActionName->count(), 31);
+    setOwnModel(2);
+    tab->refillHosts(cn);
+    EXPECT_EQ(tab->cboHost->currentData().toInt(), 0);
+    EXPECT_EQ(tab->cboHost->currentText(), QStringLiteral("本机      QLX-D"));
+    EXPECT_EQ(tab->lstActionName->count(), 26);
+    EXPECT_FALSE(formLoad);
+}
+
+TEST_F(ActionTest, RelaySwitchAndPositionCombine) {
+    load();
+    select();
+    tab->lstActionName->setCurrentRow(1); // RELAY控制口
+    tab->cmdAddAction->click();
+    tab->cboSwitchIndex->setCurrentIndex(2);
+    EXPECT_EQ(rows()[0].para1, 2);
+    tab->cboSwitchStatus->setCurrentIndex(1);
+    EXPECT_EQ(rows()[0].para1, 18);
+    tab->cboSwitchIndex->setCurrentIndex(0);
+    EXPECT_EQ(rows()[0].para1, 16);
+}
+
+} // namespace
+} // namespace zqtest
