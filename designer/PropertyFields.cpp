@@ -18,23 +18,23 @@ const std::array<quint32, 48> kPalette = {
     0x00000000, 0x00000040, 0x00404080, 0x00004040, 0x00004000, 0x00404000, 0x00400000, 0x00400040,
 };
 
-const std::vector<FixedEntry>& captureCardEntries() {
-    static const std::vector<FixedEntry> entries = {{QStringLiteral("无"), 0},
+const std::vector<ListEntry>& captureCardEntries() {
+    static const std::vector<ListEntry> entries = {{QStringLiteral("无"), 0},
                                                     {QStringLiteral("FlyVideo"), 1},
                                                     {QStringLiteral("10Moons"), 2},
                                                     {QStringLiteral("其它 VFW 兼容"), -1}};
     return entries;
 }
 
-const std::vector<FixedEntry>& displayModeEntries() {
-    static const std::vector<FixedEntry> entries = {
+const std::vector<ListEntry>& displayModeEntries() {
+    static const std::vector<ListEntry> entries = {
         {QStringLiteral("无效"), -1}, {QStringLiteral("Preview"), 0}, {QStringLiteral("Overlay"), 1}};
     return entries;
 }
 
-std::vector<FixedEntry> sortedEntries(std::vector<FixedEntry> entries) {
+std::vector<ListEntry> sortedEntries(std::vector<ListEntry> entries) {
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const FixedEntry& a, const FixedEntry& b) { return NameLess(a.text, b.text); });
+                     [](const ListEntry& a, const ListEntry& b) { return NameLess(a.text, b.text); });
     return entries;
 }
 

@@ -1,6 +1,8 @@
 // The property window's fixed pieces without widgets: palette, fixed lists, object kinds, field rules.
 #pragma once
 
+#include "PropertyActionsLogic.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -11,16 +13,11 @@ namespace zq::designer {
 // The palette boxes picColor(0) to picColor(47), row by row (0x00BBGGRR).
 extern const std::array<quint32, 48> kPalette;
 
-// An entry of a fixed list: text and item data.
-struct FixedEntry {
-    QString text;
-    int data = 0;
-};
 // cbo视频采集卡 and cbo视频显示模式 in the order added (both lists show them sorted).
-const std::vector<FixedEntry>& captureCardEntries();
-const std::vector<FixedEntry>& displayModeEntries();
+const std::vector<ListEntry>& captureCardEntries();
+const std::vector<ListEntry>& displayModeEntries();
 // The entries as a sorted list shows them.
-std::vector<FixedEntry> sortedEntries(std::vector<FixedEntry> entries);
+std::vector<ListEntry> sortedEntries(std::vector<ListEntry> entries);
 
 // The selected object, by its control name in lower case.
 enum class ObjectKind { None, MainWindow, ControlArea, Lamp, Video, Marquee, Button };

@@ -345,9 +345,9 @@ void frmProperty::Form_Load() {
         MsgBox(kListsFailed + QStringLiteral("\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
     }
     isFormLoad_ = true; // the catalogue rebuild lowers it
-    auto fill = [](QComboBox* box, const std::vector<FixedEntry>& entries, int selected) {
+    auto fill = [](QComboBox* box, const std::vector<ListEntry>& entries, int selected) {
         box->clear();
-        for (const FixedEntry& e : sortedEntries(entries))
+        for (const ListEntry& e : sortedEntries(entries))
             box->addItem(e.text, e.data);
         box->setCurrentIndex(box->findData(selected));
     };

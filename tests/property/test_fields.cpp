@@ -19,9 +19,9 @@ TEST(PropertyFields, PaletteCornersAndRows) {
 
 TEST(PropertyFields, SortedListsShowLatinFirstThenChinese) {
     QStringList cards, modes;
-    for (const FixedEntry& e : sortedEntries(captureCardEntries()))
+    for (const ListEntry& e : sortedEntries(captureCardEntries()))
         cards << e.text + QString::number(e.data);
-    for (const FixedEntry& e : sortedEntries(displayModeEntries()))
+    for (const ListEntry& e : sortedEntries(displayModeEntries()))
         modes << e.text + QString::number(e.data);
     EXPECT_EQ(cards, (QStringList{"10Moons2", "FlyVideo1", "其它 VFW 兼容-1", "无0"}));
     EXPECT_EQ(modes, (QStringList{"Overlay1", "Preview0", "无效-1"}));
