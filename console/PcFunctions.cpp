@@ -1,0 +1,382 @@
+// The PC commands on Linux: mixer mirror, amixer back-end, CD tray ioctls, configured shutdown and mixer
+// program.
+#include "PcFunctions.h"
+
+#include "Globals.h"
+#include "os/RegistrySettings.h"
+#include "ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zq::console {
+
+namespace {
+
+const QString kApp = QStringLiteral("ZQControl");
+const QString kSection = QStringLiteral("Settings");
+const QString kVolume = QStringLiteral("volume");
+const QString kMute = QStringLiteral("mute");
+constexpr int kShutdownTimeoutMs = 15000;
+constexpr int kMixerTimeoutMs = 2000;
+
+QString storedValue(const QString& key) {
+    return os::GetSetting(kApp, kSection, key).trimmed();
+}
+
+QStringList commandOf(const QString& key, const QStringList& fallback) {
+    QStringList parts = QProcess::splitCommand(storedValue(key));
+    return parts.isEmpty() ? fallback : parts;
+}
+
+} // namespace
+
+std::optional<qint64> roundHalfEven(double v, qint64 lo, qint64 hi) {
+    if (!std::isfinite(v)) return std::nullopt;
+    double r = std::nearbyint(v); // the default rounding mode: halves to the even neighbour
+    if (r < double(lo) || r > double(hi)) return std::nullopt;
+    return qint64(r);
+}
+
+int QProcessRunner::execute(const QString& program, const QStringList& args, int timeoutMs,
+                            QByteArray* output) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(timeoutMs)) return -1;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return -1;
+    }
+    if (output) *output = p.readAll();
+    if (p.exitStatus() != QProcess::NormalExit) return -1;
+    return p.exitCode();
+}
+
+bool QProcessRunner::startDetached(const QString& program, const QStringList& args) {
+    return QProcess::startDetached(program, args);
+}
+
+// --- amixer ---
+
+AmixerReading parseAmixerOutput(const QByteArray& text) {
+    static const QRegularExpression limits(
+        QStringLiteral(R"(Limits:(?:\s+Playback)?\s+(-?\d+)\s*-\s*(-?\d+))"));
+    static const QRegularExpression level(QStringLiteral(R"(^\s*[^:]+:\s+Playback\s+(-?\d+)\s+\[)"));
+    static const QRegularExpression onOff(QStringLiteral(R"(\[(on|off)\])"));
+    AmixerReading r;
+    const QStringList lines = QString::fromLocal8Bit(text).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (!r.min) {
+            QRegularExpressionMatch m = limits.match(line);
+            if (m.hasMatch()) {
+                bool a = false, b = false;
+                qint32 lo = m.captured(1).toInt(&a), hi = m.captured(2).toInt(&b);
+                if (a && b && lo <= hi) {
+                    r.min = lo;
+                    r.max = hi;
+                }
+                continue;
+            }
+        }
+        if (!line.contains(QStringLiteral(": Playback"))) continue;
+        if (!r.volume) {
+            QRegularExpressionMatch m = level.match(line);
+            bool ok = false;
+            qint32 v = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+            if (ok) r.volume = v;
+        }
+        if (!r.muted) {
+            QRegularExpressionMatch m = onOff.match(line);
+            if (m.hasMatch()) r.muted = m.captured(1) == QStringLiteral("off") ? 1 : 0;
+        }
+    }
+    return r;
+}
+
+bool isSafeMixerControlName(const QString& name) {
+    static const QRegularExpression ok(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9 _,.\-]{0,63}$)"));
+    return ok.match(name).hasMatch();
+}
+
+AmixerMixer::AmixerMixer(ProgramRunner& runner, QString control, QString program)
+    : runner_(runner), control_(std::move(control)), program_(std::move(program)) {
+    if (!isSafeMixerControlName(control_)) control_ = QStringLiteral("Master");
+}
+
+std::optional<AmixerReading> AmixerMixer::read() {
+    QByteArray out;
+    if (runner_.execute(program_, {QStringLiteral("sget"), control_}, kMixerTimeoutMs, &out) != 0)
+        return std::nullopt;
+    return parseAmixerOutput(out);
+}
+
+bool AmixerMixer::set(const QString& value) {
+    return runner_.execute(program_, {QStringLiteral("-q"), QStringLiteral("sset"), control_, value},
+                           kMixerTimeoutMs, nullptr) == 0;
+}
+
+std::optional<MixerControls> AmixerMixer::findControls() {
+    std::optional<AmixerReading> r = read();
+    if (!r) return std::nullopt;
+    MixerControls c;
+    if (r->min && r->max && r->volume) {
+        c.volumeId = 0;
+        c.volumeMin = *r->min;
+        c.volumeMax = *r->max;
+    }
+    if (r->muted) c.muteId = 1;
+    return c;
+}
+
+std::optional<qint32> AmixerMixer::readVolume() {
+    std::optional<AmixerReading> r = read();
+    return r ? r->volume : std::nullopt;
+}
+
+bool AmixerMixer::writeVolume(qint32 value) {
+    return set(QString::number(value));
+}
+
+std::optional<int> AmixerMixer::readMute() {
+    std::optional<AmixerReading> r = read();
+    return r ? r->muted : std::nullopt;
+}
+
+bool AmixerMixer::writeMute(int muted) {
+    return set(muted ? QStringLiteral("mute") : QStringLiteral("unmute"));
+}
+
+// --- CD tray ---
+
+bool IoctlCdTray::command(unsigned long request) {
+    if (device_.isEmpty()) return false;
+    int fd = ::open(QFile::encodeName(device_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::ioctl(fd, request, 0) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool IoctlCdTray::open() {
+    return command(CDROMEJECT);
+}
+bool IoctlCdTray::close() {
+    return command(CDROMCLOSETRAY);
+}
+
+// --- settings ---
+
+PcSettings readPcSettings() {
+    PcSettings s;
+    s.shutdownCommand = commandOf(pcsetting::ShutdownCommand, s.shutdownCommand);
+    s.mixerProgram = commandOf(pcsetting::VolumeMixerProgram, s.mixerProgram);
+    QString device = storedValue(pcsetting::CdDevice);
+    if (!device.isEmpty() && QDir::isAbsolutePath(device)) s.cdDevice = device;
+    QString control = storedValue(pcsetting::MixerControl);
+    if (isSafeMixerControlName(control)) s.mixerControl = control;
+    return s;
+}
+
+// --- PcFunctions ---
+
+PcFunctions::PcFunctions(Mixer& mixer, CdTray& cdTray, ProgramRunner& runner, PcSettings settings,
+                         QObject* parent)
+    : QObject(parent), mixer_(mixer), cdTray_(cdTray), runner_(runner), settings_(std::move(settings)) {
+    tmrMixer.setInterval(settings_.mixerPollMs);
+    connect(&tmrMixer, &QTimer::timeout, this, &PcFunctions::MixerChanged);
+}
+
+void PcFunctions::reportMixerError(const MixerError& e) {
+    if (showMainWindow) showMainWindow(false);
+    QCoreApplication::processEvents();
+    ui::MsgBox(QStringLiteral("音量控制初始化出错. \n\n[") + QString::number(e.number) + QStringLiteral("]") +
+                   e.description,
+               ui::vbOKOnly);
+    if (showMainWindow) showMainWindow(true);
+}
+
+void PcFunctions::InitMixer() {
+    gVolumeControlID = -1;
+    gMuteControlID = -1;
+    try {
+        std::optional<MixerControls> c = mixer_.findControls();
+        if (!c) return;
+        auto asId = [](qint64 id) {
+            if (id < std::numeric_limits<qint16>::min() || id > std::numeric_limits<qint16>::max())
+                throw MixerError{6, QStringLiteral("溢出")};
+            return qint16(id);
+        };
+        if (c->volumeId) {
+            gVolumeControlID = asId(*c->volumeId);
+            gVolumeMin = c->volumeMin;
+            gVolumeMax = c->volumeMax;
+            gVolumeScale = gVolumeMax > 0 ? double(sliVol.Max) / double(gVolumeMax) : 0.0;
+        }
+        if (c->muteId) gMuteControlID = asId(*c->muteId);
+    } catch (const MixerError& e) {
+        reportMixerError(e);
+    }
+}
+
+qint32 PcFunctions::GetSetControls(const QString& sControl, const QString& sAction, qint32 lValue) {
+    qint32 result = -1;
+    const QString action = sAction.toLower();
+    try {
+        if (sControl == kVolume && gVolumeControlID != -1) {
+            if (action == QStringLiteral("get")) {
+                if (std::optional<qint32> v = mixer_.readVolume()) result = *v;
+            } else if (action == QStringLiteral("set")) {
+                if (lValue >= gVolumeMin && lValue <= gVolumeMax && mixer_.writeVolume(lValue))
+                    result = lValue;
+            }
+        } else if (sControl == kMute && gMuteControlID != -1) {
+            if (action == QStringLiteral("get")) {
+                if (std::optional<int> m = mixer_.readMute()) result = *m;
+            } else if (action == QStringLiteral("set")) {
+                if ((lValue == 0 || lValue == 1) && mixer_.writeMute(lValue)) result = lValue;
+            }
+        }
+    } catch (const MixerError& e) {
+        reportMixerError(e);
+    }
+    return result;
+}
+
+void PcFunctions::notifyShown() {
+    if (volumeShown) volumeShown();
+}
+
+// A read of -1 means nothing was read: the slider keeps its position.
+void PcFunctions::showVolume(qint32 volume) {
+    if (volume == -1) return;
+    std::optional<qint64> pos =
+        roundHalfEven(double(volume) * gVolumeScale, std::numeric_limits<qint16>::min(),
+                      std::numeric_limits<qint16>::max());
+    if (!pos || *pos < sliVol.Min || *pos > sliVol.Max || *pos == sliVol.Value) return;
+    sliVol.Value = int(*pos);
+    notifyShown();
+}
+
+void PcFunctions::InitVolumeControls() {
+    InitMixer();
+    showVolume(GetSetControls(kVolume, QStringLiteral("get"), 0));
+    qint32 mute = GetSetControls(kMute, QStringLiteral("get"), 0);
+    if (mute == 0 || mute == 1) setMuteState(mute);
+    SubclassVolumeSlider(true);
+}
+
+void PcFunctions::SubclassVolumeSlider(bool flag) {
+    if (flag && (gVolumeControlID != -1 || gMuteControlID != -1) && settings_.mixerPollMs > 0)
+        tmrMixer.start();
+    else
+        tmrMixer.stop();
+}
+
+void PcFunctions::ReleaseVolumeSlider() {
+    SubclassVolumeSlider(false);
+}
+
+void PcFunctions::MixerChanged() {
+    gUpdatingVolume = true;
+    showVolume(GetSetControls(kVolume, QStringLiteral("get"), 0));
+    gUpdatingVolume = false;
+    qint32 mute = GetSetControls(kMute, QStringLiteral("get"), 0);
+    if (mute == 0 || mute == 1) {
+        gUpdatingMute = true;
+        setMuteState(mute);
+        gUpdatingMute = false;
+    }
+}
+
+void PcFunctions::sliVol_Scroll() {
+    if (gUpdatingVolume || gVolumeScale == 0) return;
+    std::optional<qint64> v =
+        roundHalfEven(double(sliVol.Value) / gVolumeScale, std::numeric_limits<qint32>::min(),
+                      std::numeric_limits<qint32>::max());
+    if (v) GetSetControls(kVolume, QStringLiteral("set"), qint32(*v));
+}
+
+void PcFunctions::chkMute_Click() {
+    if (gUpdatingMute) return;
+    GetSetControls(kMute, QStringLiteral("set"), chkMute);
+}
+
+void PcFunctions::setMuteState(int state) {
+    if (state == chkMute) return;
+    chkMute = state;
+    notifyShown();
+    chkMute_Click();
+}
+
+void PcFunctions::StepVolumeUp() {
+    if (sliVol.Value >= sliVol.Max) return;
+    sliVol.Value = std::min(sliVol.Value + sliVol.LargeChange, sliVol.Max);
+    notifyShown();
+    sliVol_Scroll();
+}
+
+void PcFunctions::StepVolumeDown() {
+    if (sliVol.Value <= sliVol.Min) return;
+    sliVol.Value = std::max(sliVol.Value - sliVol.LargeChange, sliVol.Min);
+    notifyShown();
+    sliVol_Scroll();
+}
+
+void PcFunctions::ToggleMute() {
+    setMuteState(chkMute == 1 ? 0 : 1);
+}
+
+// The shutdown's rights are the system's (polkit, sudoers): nothing to ask for here, nothing to report.
+void PcFunctions::EnableShutdownPrivilege() {}
+
+void PcFunctions::ShutdownComputer() {
+    if (!shutdownPrompt || !shutdownPrompt()) return;
+    if (closeDatabase)
+        closeDatabase();
+    else
+        cnMain.close();
+    EnableShutdownPrivilege();
+    const QStringList& cmd = settings_.shutdownCommand;
+    int rc = cmd.isEmpty() ? -1 : runner_.execute(cmd.front(), cmd.mid(1), kShutdownTimeoutMs, nullptr);
+    if (rc == 0) return; // the system ends the console
+    if (reopenDatabase) reopenDatabase();
+    ui::MsgBox(QStringLiteral("不能关闭计算机，请检查计算机的关机设置！"), ui::vbExclamation);
+}
+
+void PcFunctions::OpenCdTray() {
+    cdTray_.open();
+}
+void PcFunctions::CloseCdTray() {
+    cdTray_.close();
+}
+
+bool PcFunctions::startVolumeMixer() {
+    const QStringList& cmd = settings_.mixerProgram;
+    return !cmd.isEmpty() && runner_.startDetached(cmd.front(), cmd.mid(1));
+}
+
+void PcFunctions::minimizeMain() {
+    if (onMinimize) onMinimize();
+}
+void PcFunctions::cmdExit_Click() {
+    if (onExit) onExit();
+}
+void PcFunctions::mnuCapture_Click() {
+    if (onCapture) onCapture();
+}
+bool PcFunctions::captureMenuEnabled() const {
+    return captureEnabled && captureEnabled();
+}
+
+} // namespace zq::console
