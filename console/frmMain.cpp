@@ -1,0 +1,657 @@
+// The console main window: template look, main and panel buttons, the three pages, keys, tray, leaving.
+#include "frmMain.h"
+
+#include "Artwork.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Pictures.h"
+#include "Settings.h"
+#include "frmMenu.h"
+#include "ui/Geometry.h"
+#include "ui/MsgBox.h"
+#include "ui/Tag.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QSystemTrayIcon>
+
+using namespace zq;
+using namespace zq::console;
+
+namespace zq::console {
+
+ConsolePage::ConsolePage(QWidget* parent) : QWidget(parent) {}
+
+void ConsolePage::setPicture(const QImage& picture) {
+    Picture = picture;
+    update();
+}
+
+void ConsolePage::paintEvent(QPaintEvent*) {
+    if (Picture.isNull()) return;
+    QPainter p(this);
+    p.drawImage(0, 0, Picture);
+}
+
+void ConsolePage::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()));
+}
+
+CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+}
+
+} // namespace zq::console
+
+// The PC commands the window itself carries out; the others go to the PC functions when they are there.
+class frmMain::PcBridge : public PcCommandExecutor {
+public:
+    explicit PcBridge(frmMain& main) : m(main) {}
+    void minimizeMain() override { m.showMinimized(); }
+    void cmdExit_Click() override { m.cmdExit_Click(); }
+    void ShutdownComputer() override {
+        if (auto* pc = m.pcFunctions()) pc->ShutdownComputer();
+    }
+    void OpenCdTray() override {
+        if (auto* pc = m.pcFunctions()) pc->OpenCdTray();
+    }
+    void CloseCdTray() override {
+        if (auto* pc = m.pcFunctions()) pc->CloseCdTray();
+    }
+    void StepVolumeUp() override {
+        if (auto* pc = m.pcFunctions()) pc->StepVolumeUp();
+    }
+    void StepVolumeDown() override {
+        if (auto* pc = m.pcFunctions()) pc->StepVolumeDown();
+    }
+    void ToggleMute() override {
+        if (auto* pc = m.pcFunctions()) pc->ToggleMute();
+    }
+    bool startVolumeMixer() override {
+        auto* pc = m.pcFunctions();
+        return pc && pc->startVolumeMixer();
+    }
+    void mnuCapture_Click() override {
+        if (m.menuForm) m.menuForm->mnuCapture_Click();
+    }
+    bool captureMenuEnabled() const override { return m.menuForm && m.menuForm->mnuCapture->isEnabled(); }
+
+private:
+    frmMain& m;
+};
+
+frmMain::frmMain(LinkTimings timings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kConsoleCaption);
+    setWindowIcon(artwork::appIcon());
+    resize(800, 600);
+
+    IndicatorOff = artwork::templatePicture(QStringLiteral("GrayPointer"));
+    IndicatorOn = artwork::templatePicture(QStringLiteral("LightPointer"));
+    ledoff = artwork::templatePicture(QStringLiteral("GrayLed"));
+    ledon = artwork::templatePicture(QStringLiteral("LightLed"));
+    imgButton[0] = artwork::templatePicture(QStringLiteral("NormalButton"));
+    imgButton[1] = artwork::templatePicture(QStringLiteral("DownButton"));
+
+    for (int i = 0; i < 3; ++i) {
+        panel[size_t(i)] = new ConsolePage(this);
+        panel[size_t(i)]->setObjectName(QStringLiteral("panel%1").arg(i));
+        panel[size_t(i)]->setGeometry(20, 80, 600, 420);
+        connect(panel[size_t(i)], &ConsolePage::MouseDown, this,
+                [this, i](int button, int shift) { panel_MouseDown(i, button, shift); });
+    }
+    auto* err = new QLabel(QStringLiteral("错误信息：\n\n连机失败！请确认集中控制器已连上电脑。"), panel[1]);
+    err->move(20, 20);
+    panel[1]->hide();
+    panel[2]->hide();
+    buildStatusPage();
+
+    for (int i = 0; i < 12; ++i) {
+        auto* b = new GraphicButton(this);
+        b->setObjectName(QStringLiteral("Item%1").arg(i));
+        b->setGeometry(640, 80 + i * 36, 110, 30);
+        ui::setTag(b, QStringLiteral("0"));
+        Item[size_t(i)] = b;
+        connect(b, &GraphicButton::MouseDown, this,
+                [this, i](int bt, int sh, float x, float y) { Item_MouseDown(i, bt, sh, x, y); });
+        connect(b, &GraphicButton::MouseUp, this,
+                [this, i](int bt, int sh, float x, float y) { Item_MouseUp(i, bt, sh, x, y); });
+        auto* lamp = new QLabel(this);
+        lamp->setObjectName(QStringLiteral("ItemLight%1").arg(i));
+        lamp->setPixmap(QPixmap::fromImage(IndicatorOff));
+        lamp->adjustSize();
+        lamp->move(755, 85 + i * 36);
+        ItemLight[size_t(i)] = lamp;
+    }
+    Item[0]->setToolTip(QStringLiteral("查看系统的控制状态"));
+    ui::setTag(ItemLight[0], QStringLiteral("0"));
+
+    cmdMin = new GraphicButton(this);
+    cmdMin->setObjectName(QStringLiteral("cmdMin"));
+    cmdMin->setToolTip(QStringLiteral("最小化"));
+    cmdMin->setGeometry(730, 10, 25, 25);
+    connect(cmdMin, &GraphicButton::Click, this, &frmMain::cmdMin_Click);
+    cmdExit = new GraphicButton(this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setToolTip(QStringLiteral("退出控制程序"));
+    cmdExit->setGeometry(760, 10, 25, 25);
+    connect(cmdExit, &GraphicButton::Click, this, &frmMain::cmdExit_Click);
+
+    auto* pattern = new GraphicButton(panel[2]);
+    pattern->setObjectName(QStringLiteral("Butt0"));
+    pattern->hide();
+    Butt.push_back(pattern);
+
+    maqAdv = new Maquee(this);
+    maqAdv->setObjectName(QStringLiteral("maqAdv"));
+    maqAdv->setCaption(QString());
+    maqAdv->setGeometry(20, 40, 600, 30);
+
+    Capwnd2 = new CaptureWindow(this);
+    Capwnd2->setObjectName(QStringLiteral("Capwnd2"));
+    Capwnd2->hide();
+    SDK_20001 = new CaptureWindow(this);
+    SDK_20001->setObjectName(QStringLiteral("SDK_20001"));
+    SDK_20001->hide();
+
+    link = std::make_unique<ControllerLink>(*this, timings);
+    pcBridge_ = std::make_unique<PcBridge>(*this);
+    commands = std::make_unique<ConsoleCommands>(*link, *pcBridge_, noCapture_);
+    link->setPcCommandHandler([this](int id) { commands->runControllerRequest(id); });
+    addShortcuts();
+}
+
+frmMain::~frmMain() {
+    removeTrayIcon();
+}
+
+void frmMain::buildStatusPage() {
+    QWidget* page = panel[0];
+    auto caption = [page](const QString& text, int x, int y) {
+        auto* l = new QLabel(text, page);
+        l->move(x, y);
+    };
+    auto lampRow = [&](auto& lamps, const QString& name, const QString& text, int y) {
+        caption(text, 10, y);
+        for (size_t k = 0; k < lamps.size(); ++k) {
+            auto* l = new QLabel(page);
+            l->setObjectName(name + QString::number(k));
+            l->move(90 + int(k) * 40, y);
+            lamps[k] = l;
+        }
+    };
+    lampRow(imgVideo1Status, QStringLiteral("imgVideo1Status"), QStringLiteral("视频 1"), 20);
+    lampRow(imgVideo2Status, QStringLiteral("imgVideo2Status"), QStringLiteral("视频 2"), 50);
+    lampRow(imgAudio1Status, QStringLiteral("imgAudio1Status"), QStringLiteral("音频 1"), 80);
+    lampRow(imgAudio2Status, QStringLiteral("imgAudio2Status"), QStringLiteral("音频 2"), 110);
+    lampRow(imgSwitchStatus, QStringLiteral("imgSwitchStatus"), QStringLiteral("开关"), 140);
+    lampRow(imgPower, QStringLiteral("imgPower"), QStringLiteral("电源"), 170);
+    lampRow(imgScreen, QStringLiteral("imgScreen"), QStringLiteral("屏幕"), 200);
+    lampRow(imgVGA, QStringLiteral("imgVGA"), QStringLiteral("VGA"), 230);
+    resetStatusLamps();
+}
+
+void frmMain::setLamp(QLabel* lamp, bool lit) {
+    if (!lamp) return;
+    lamp->setPixmap(QPixmap::fromImage(lit ? ledon : ledoff));
+    lamp->adjustSize();
+    ui::setTag(lamp, lit ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmMain::resetStatusLamps() {
+    for (auto* lamps : {&imgVideo1Status, &imgVideo2Status, &imgAudio1Status, &imgAudio2Status})
+        for (size_t k = 0; k < lamps->size(); ++k)
+            setLamp((*lamps)[k], k == 0);
+    for (QLabel* l : imgSwitchStatus)
+        setLamp(l, false);
+    for (QLabel* l : imgPower)
+        setLamp(l, false);
+    for (size_t k = 0; k < imgScreen.size(); ++k)
+        setLamp(imgScreen[k], k == 2);
+    for (size_t k = 0; k < imgVGA.size(); ++k)
+        setLamp(imgVGA[k], k == 0);
+}
+
+void frmMain::showControllerStatus(const LampStates& s) {
+    auto apply = [this](auto& lamps, const auto& states) {
+        for (size_t k = 0; k < lamps.size(); ++k)
+            setLamp(lamps[k], states[k]);
+    };
+    apply(imgVideo1Status, s.imgVideo1Status);
+    apply(imgVideo2Status, s.imgVideo2Status);
+    apply(imgAudio1Status, s.imgAudio1Status);
+    apply(imgAudio2Status, s.imgAudio2Status);
+    apply(imgSwitchStatus, s.imgSwitchStatus);
+    apply(imgPower, s.imgPower);
+    apply(imgScreen, s.imgScreen);
+    apply(imgVGA, s.imgVGA);
+}
+
+void frmMain::addShortcuts() {
+    const Qt::KeyboardModifiers combos[] = {Qt::NoModifier,
+                                            Qt::ShiftModifier,
+                                            Qt::ControlModifier,
+                                            Qt::AltModifier,
+                                            Qt::ShiftModifier | Qt::ControlModifier,
+                                            Qt::ShiftModifier | Qt::AltModifier,
+                                            Qt::ControlModifier | Qt::AltModifier,
+                                            Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier};
+    for (int key : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F10}) {
+        for (Qt::KeyboardModifiers mods : combos) {
+            auto* sc = new QShortcut(QKeySequence(QKeyCombination(mods, Qt::Key(key))), this);
+            sc->setContext(Qt::WindowShortcut);
+            const int code = key == Qt::Key_F4 ? 115 : key == Qt::Key_F5 ? 116 : 121;
+            const int shift = vbShift(mods);
+            connect(sc, &QShortcut::activated, this, [this, code, shift] { Form_KeyDown(code, shift); });
+        }
+    }
+}
+
+void frmMain::Form_Load() {
+    link->gCurrentQueueRow.reset();
+    gSelectedItem = 0;
+    link->gLinked = false;
+    setWindowTitle(kConsoleCaption);
+    // The relay joins the console with the network part; until then the console works without it.
+    commands->network.gNetworkAvailable = false;
+    blnDragging = false;
+    int port = ValInt(GetRegSetting(Reg::CommPort, QStringLiteral("1")));
+    if (port < 1) port = 1;
+    try {
+        link->setCommPort(port);
+    } catch (const std::exception&) {
+    }
+    show();
+    ui::setTag(ItemLight[0], QStringLiteral("-1"));
+    Item_MouseDown(1, 1, 0, 0, 0);
+    ui::setTag(ItemLight[0], QStringLiteral("0"));
+    ItemLight[0]->setPixmap(QPixmap::fromImage(ledon));
+    link->start();
+}
+
+void frmMain::Form_Unload() {
+    if (unloaded) return;
+    unloaded = true;
+    link->tmrLocal.stop();
+    link->tmr接收.stop();
+    link->tmrOver.stop();
+    link->tmrDelay.stop();
+    removeTrayIcon();
+    if (menuForm) menuForm->close();
+    emit unloadedSignal();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_DblClick() {
+    link->StartLink();
+}
+
+void frmMain::Form_KeyDown(int KeyCode, int Shift) {
+    switch (KeyCode) {
+    case 115:
+        if (Shift == 4)
+            cmdExit_Click();
+        else
+            showMinimized();
+        break;
+    case 121:
+        if (menuForm && menuForm->templateMenuAllowed()) popupTemplateMenu();
+        break;
+    case 116:
+        try {
+            commands->codes = loadCodeRows(cnMain);
+        } catch (const db::DbError& e) {
+            // The rows read before stay in use.
+            ui::MsgBox(QStringLiteral("重新读取控制码失败：") + e.text(), ui::vbExclamation, {}, this);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::popupTemplateMenu() {
+    if (!menuForm) return;
+    ++menuPopups_;
+    menuForm->mnuFaces->popup(QCursor::pos());
+}
+
+void frmMain::Form_MouseDown(int Button, int Shift, float X, float Y) {
+    if (Button == 1 && Shift == 0) {
+        blnDragging = true;
+        lngDragX = qRound(X);
+        lngDragY = qRound(Y);
+        if (Capwnd2->isVisible()) Capwnd2->stopCapture();
+    } else {
+        blnDragging = false;
+    }
+}
+
+void frmMain::Form_MouseMove(int, int, float X, float Y) {
+    if (!blnDragging) return;
+    const int dx = ui::twipsToPixels(qRound(X) - lngDragX);
+    const int dy = ui::twipsToPixels(qRound(Y) - lngDragY);
+    move(x() + dx, y() + dy);
+}
+
+void frmMain::Form_MouseUp(int Button, int Shift, float, float) {
+    if (Button == 2 && Shift == 0) {
+        if (menuForm && menuForm->templateMenuAllowed()) popupTemplateMenu();
+        return;
+    }
+    if (blnDragging) {
+        blnDragging = false;
+        if (Capwnd2->isVisible()) Capwnd2->start();
+    }
+}
+
+void frmMain::panel_MouseDown(int, int Button, int Shift) {
+    if (Button == 2 && Shift == 0) Form_MouseUp(2, 0, 0, 0);
+}
+
+void frmMain::mousePressEvent(QMouseEvent* e) {
+    Form_MouseDown(vbButton(e->button()), vbShift(e->modifiers()),
+                   float(ui::pixelsToTwips(e->position().x())), float(ui::pixelsToTwips(e->position().y())));
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()),
+                   float(ui::pixelsToTwips(e->position().x())), float(ui::pixelsToTwips(e->position().y())));
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent* e) {
+    Form_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), float(ui::pixelsToTwips(e->position().x())),
+                 float(ui::pixelsToTwips(e->position().y())));
+}
+
+void frmMain::mouseDoubleClickEvent(QMouseEvent*) {
+    Form_DblClick();
+}
+
+void frmMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (Picture.isNull())
+        p.fillRect(rect(), palette().window());
+    else
+        p.drawImage(0, 0, Picture);
+}
+
+void frmMain::runAction(const ButtonAction& a) {
+    commands->ExecuteCommand(a.CommandID, a.Para1, a.Para2, a.Para3, a.Para4, a.HostID);
+}
+
+void frmMain::Item_MouseDown(int i, int, int, float, float) {
+    if (i < 0 || i > 11) return;
+    for (auto* p : panel)
+        p->hide();
+    if (i == 0) {
+        panel[0]->show();
+    } else {
+        panel[2]->show();
+        if (ValInt(ui::tag(ItemLight[0])) != i) {
+            ui::setTag(ItemLight[0], QString::number(i));
+            try {
+                LoadPanelButtons(i);
+            } catch (const db::DbError& e) {
+                ui::MsgBox(QStringLiteral("读取功能面板的按钮失败：") + e.text(), ui::vbExclamation, {},
+                           this);
+            }
+        }
+    }
+    for (int k = 0; k < 12; ++k) {
+        ItemLight[size_t(k)]->setPixmap(QPixmap::fromImage(k == i ? IndicatorOn : IndicatorOff));
+        ItemLight[size_t(k)]->adjustSize();
+    }
+    ActionList& list = rsMainPressActions[size_t(i)];
+    if (list.count() == 0) return;
+    gSelectedItem = i;
+    if (ValInt(ui::tag(Item[size_t(i)])) != 0) {
+        if (list.isEOF()) list.MoveFirst();
+        const ButtonAction a = list.current();
+        list.MoveNext();
+        runAction(a);
+        return;
+    }
+    const std::vector<ButtonAction> rows = list.rows(); // a load during an action replaces the lists
+    for (const ButtonAction& a : rows) {
+        runAction(a);
+        if (commands->gExitRequested) return;
+    }
+}
+
+void frmMain::Item_MouseUp(int i, int, int, float, float) {
+    if (i < 0 || i > 11) return;
+    const std::vector<ButtonAction> rows = rsMainReleaseActions[size_t(i)].rows();
+    for (const ButtonAction& a : rows) {
+        runAction(a);
+        if (commands->gExitRequested) return;
+    }
+}
+
+void frmMain::Butt_MouseDown(int k, int, int, float, float) {
+    if (k < 1 || k >= int(gPanelButtonIDs.size()) || k >= int(Butt.size())) return;
+    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(k)], 1);
+    if (rows.empty()) return;
+    if (ValInt(ui::tag(Butt[size_t(k)])) != 0) {
+        const RotateStep step = rotatePanelStep(gRotatePositions[size_t(k)], int(rows.size()));
+        gRotatePositions[size_t(k)] = step.next;
+        runAction(rows[size_t(step.run - 1)]);
+        return;
+    }
+    for (const ButtonAction& a : rows) {
+        runAction(a);
+        if (commands->gExitRequested) return;
+    }
+}
+
+void frmMain::Butt_MouseUp(int k, int, int, float, float) {
+    if (k < 1 || k >= int(gPanelButtonIDs.size())) return;
+    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(k)], 0);
+    for (const ButtonAction& a : rows) {
+        runAction(a);
+        if (commands->gExitRequested) return;
+    }
+}
+
+void frmMain::Butt_KeyPress(int k, int KeyAscii) {
+    if (KeyAscii == 32 || KeyAscii == 13) Butt_MouseDown(k, 1, 0, 0, 0);
+}
+
+namespace {
+QFont fontFrom(const QFont& base, const QString& name, double size) {
+    QFont f = base;
+    if (!name.isEmpty()) f.setFamily(name);
+    if (size > 0) f.setPointSizeF(size);
+    return f;
+}
+} // namespace
+
+void frmMain::LoadPanelButtons(int panelNumber) {
+    for (size_t k = 1; k < Butt.size(); ++k)
+        delete Butt[k];
+    Butt.resize(1);
+    db::Recordset rs = cnMain.query(QStringLiteral("SELECT * FROM Buttons WHERE TemplateID=? AND PanelID=? "
+                                                   "ORDER BY ButtonLeft, ButtonTop"),
+                                    {gCurrentTemplateID, panelNumber});
+    const int n = rs.RecordCount();
+    if (n > 0) {
+        ActionList actions = loadPanelActions(cnMain, gCurrentTemplateID, panelNumber);
+        gPanelButtonIDs.assign(size_t(n) + 1, 0);
+        gRotatePositions.assign(size_t(n) + 1, 1);
+        rsPanelActions = std::move(actions);
+    }
+    // A column that is empty shows no picture; a file that cannot be read keeps the default.
+    auto pictureColumn = [&rs](GraphicButton* b, const QString& column,
+                               void (GraphicButton::*set)(const QImage&)) {
+        const QString path = rs.text(column);
+        if (path.isEmpty()) {
+            (b->*set)(QImage());
+            return;
+        }
+        const QImage img = loadPicture(path);
+        if (!img.isNull()) (b->*set)(img);
+    };
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        const int k = int(Butt.size());
+        auto* b = new GraphicButton(panel[2]);
+        b->copyDesignSettings(*Butt[0]);
+        b->hide();
+        b->setObjectName(QStringLiteral("Butt%1").arg(k));
+        Butt.push_back(b);
+        try {
+            b->setAutoRedraw(false);
+            b->setPicture(imgButton[0]);
+            b->setDownPicture(imgButton[1]);
+            b->setOverPicture(QImage());
+            ui::setTag(b, rs.isNull(QStringLiteral("ActionType"))
+                              ? QString()
+                              : QString::number(rs.int32(QStringLiteral("ActionType"))));
+            gRotatePositions[size_t(k)] = 1;
+            gPanelButtonIDs[size_t(k)] = rs.int32(QStringLiteral("ButtonID"));
+            b->setGeometry(ui::twipsToPixels(
+                QRect(rs.int32(QStringLiteral("ButtonLeft")), rs.int32(QStringLiteral("ButtonTop")),
+                      rs.int32(QStringLiteral("ButtonWidth")), rs.int32(QStringLiteral("ButtonHeight")))));
+            b->setForeColor(quint32(rs.integer(QStringLiteral("ForeColor"))));
+            b->setOverColor(quint32(rs.integer(QStringLiteral("OverColor"))));
+            b->setDownColor(quint32(rs.integer(QStringLiteral("DownColor"))));
+            b->setCaption(rs.text(QStringLiteral("Caption")));
+            pictureColumn(b, QStringLiteral("DownPicture"), &GraphicButton::setDownPicture);
+            b->setFont(
+                fontFrom(b->Font(), rs.text(QStringLiteral("Font")), rs.number(QStringLiteral("FontSize"))));
+            b->setCaption(QString());
+            b->setCaption(rs.text(QStringLiteral("Caption")));
+            pictureColumn(b, QStringLiteral("OverPicture"), &GraphicButton::setOverPicture);
+            pictureColumn(b, QStringLiteral("Picture"), &GraphicButton::setPicture);
+            b->setToolTip(rs.text(QStringLiteral("Tip")));
+            b->setUseMaskColor(rs.integer(QStringLiteral("UseMaskColor")) != 0);
+            b->setMaskColor(quint32(rs.integer(QStringLiteral("MaskColor"))));
+        } catch (const db::DbError&) {
+        }
+        b->setEnabled(true);
+        b->setAutoRedraw(true);
+        b->setVisible(true);
+        connect(b, &GraphicButton::MouseDown, this,
+                [this, k](int bt, int sh, float x, float y) { Butt_MouseDown(k, bt, sh, x, y); });
+        connect(b, &GraphicButton::MouseUp, this,
+                [this, k](int bt, int sh, float x, float y) { Butt_MouseUp(k, bt, sh, x, y); });
+        connect(b, &GraphicButton::KeyPress, this, [this, k](int key) { Butt_KeyPress(k, key); });
+    }
+}
+
+void frmMain::cmdMin_Click() {
+    showMinimized();
+}
+
+void frmMain::cmdExit_Click() {
+    showMinimized();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    removeTrayIcon();
+    if (Capwnd2->isVisible()) Capwnd2->stopCapture();
+    close();
+    commands->gExitRequested = true;
+    QApplication::restoreOverrideCursor();
+    cnMain.close();
+}
+
+QIcon frmMain::trayIcon(TrayIcon icon) {
+    QColor colour;
+    switch (icon) {
+    case TrayIcon::imgWorking:
+        colour = QColor(0x30, 0x80, 0xF0);
+        break;
+    case TrayIcon::imgRun:
+        colour = QColor(0x20, 0xC0, 0x40);
+        break;
+    case TrayIcon::imgTime:
+        colour = QColor(0xF0, 0xC0, 0x20);
+        break;
+    case TrayIcon::imgNotFound:
+        colour = QColor(0x90, 0x90, 0x90);
+        break;
+    case TrayIcon::imgStop:
+        colour = QColor(0xE0, 0x30, 0x30);
+        break;
+    }
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(colour.darker());
+    p.drawEllipse(1, 1, 14, 14);
+    return QIcon(pm);
+}
+
+void frmMain::addTrayIcon() {
+    if (tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    tray = new QSystemTrayIcon(trayIcon(TrayIcon::imgWorking), this);
+    tray->setToolTip(QStringLiteral("ZQ 智能中央控制 正在查找控制器..."));
+    trayMenu = new QMenu(this);
+    mnuSetVol = trayMenu->addAction(QStringLiteral("音量(&V)"));
+    mnuSetVol->setEnabled(false); // the volume window joins with the accessories
+    QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
+    QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
+    connect(about, &QAction::triggered, this, [this] {
+        ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") + QCoreApplication::applicationVersion() +
+                       QStringLiteral("\n") + link->gControllerVersionText.left(18),
+                   ui::vbInformation);
+    });
+    connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+    tray->setContextMenu(trayMenu);
+    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick) {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    });
+    tray->show();
+}
+
+void frmMain::removeTrayIcon() {
+    if (!tray) return;
+    tray->hide();
+    delete tray;
+    tray = nullptr;
+}
+
+void frmMain::trayChanged(const TrayState& state) {
+    if (!tray) return;
+    tray->setIcon(trayIcon(state.icon));
+    tray->setToolTip(state.tip);
+}
+
+void frmMain::setVolumes(const std::array<int, 4>& levels) {
+    volumes_ = levels;
+}
+
+void frmMain::setVolumeMenuEnabled(bool enabled) {
+    if (mnuSetVol) mnuSetVol->setEnabled(enabled);
+}
+
+bool frmMain::isMuted(int) const {
+    return false;
+}
+
+void frmMain::beep() {
+    QApplication::beep();
+}
+
+void frmMain::enableMainWindow() {
+    setEnabled(true);
+}

@@ -1,0 +1,290 @@
+// ZQConsole's start-up: single instance, splash, database, upgrade, optional login, windows, tray, link.
+#include "mdlZQControl.h"
+
+#include "ConsoleState.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "PrepareDatabase.h"
+#include "Settings.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+#include "frmMenu.h"
+#include "frmSplash.h"
+#include "os/Installation.h"
+#include "os/RegistrySettings.h"
+#include "ui/Fonts.h"
+#include "ui/Geometry.h"
+#include "ui/MsgBox.h"
+#include "ui/SingleInstance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zq::console {
+namespace {
+
+QPointer<frmSplash> gSplash;
+
+// A press anywhere on the splash window drags it while start-up runs.
+class SplashDrag : public QObject {
+public:
+    explicit SplashDrag(QWidget* splash) : QObject(splash), splash_(splash) {
+        splash->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != splash_) return false;
+        auto* me = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (me->button() == Qt::LeftButton) {
+                dragging_ = true;
+                grab_ = me->globalPosition().toPoint() - splash_->pos();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (dragging_) splash_->move(me->globalPosition().toPoint() - grab_);
+            break;
+        case QEvent::MouseButtonRelease:
+            dragging_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* splash_;
+    QPoint grab_;
+    bool dragging_ = false;
+};
+
+int settingNumber(const QString& name) {
+    return ValInt(GetSysSetting(name));
+}
+
+} // namespace
+
+frmSplash* splashWindow() {
+    return gSplash.data();
+}
+
+void StartVideoWindow(frmMain& main, frmMenu& menu) {
+    menu.mnuCapture->setEnabled(false);
+    menu.mnuVideo->setEnabled(false);
+    switch (gCaptureCardType) {
+    case 0:
+        main.Capwnd2->hide();
+        main.SDK_20001->hide();
+        break;
+    case 1:
+    case -1:
+        if (!main.Capwnd2->start()) {
+            main.Capwnd2->hide();
+            break;
+        }
+        main.Capwnd2->show();
+        main.Capwnd2->setGeometry(ui::twipsToPixels(gVideoLeft), ui::twipsToPixels(gVideoTop), gVideoWidth,
+                                  gVideoHeight);
+        main.Capwnd2->resizeVideo(gVideoWidth, gVideoHeight);
+        menu.mnuCapture->setEnabled(true);
+        menu.mnuVideo->setEnabled(true);
+        break;
+    case 2:
+        if (!main.SDK_20001->start()) {
+            main.SDK_20001->hide();
+            break;
+        }
+        main.SDK_20001->show();
+        main.SDK_20001->setGeometry(
+            ui::twipsToPixels(QRect(gVideoLeft, gVideoTop, gVideoWidth, gVideoHeight)));
+        menu.mnuCapture->setEnabled(true);
+        menu.mnuVideo->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+StartResult StartUp(const StartOptions& options) {
+    StartResult out;
+    gRelayPort = 1440;
+    gStarting = true;
+
+    auto* splash = new frmSplash(false);
+    gSplash = splash;
+    out.splash = splash;
+    splash->prog->hide();
+    splash->setPrompt(QStringLiteral("正在初始化系统环境..."));
+    splash->show();
+    splash->raise();
+    auto* drag = new SplashDrag(splash);
+    QCoreApplication::processEvents();
+
+    gSourcePath = GetRegSetting(Reg::SourcePath);
+    frmMain* main = nullptr;
+    auto fail = [&](const QString& description) {
+        // The main window's load hid the splash window: it comes back so the reason is seen.
+        if (main) main->hide();
+        splash->showStartFailure(description);
+        splash->show();
+        splash->raise();
+        out.status = StartResult::Failed;
+        out.error = description;
+        out.main = main;
+        return out;
+    };
+
+    try {
+        const os::Installation& inst = os::Installation::current();
+        if (!inst.isLoaded()) return fail(inst.error());
+        cnMain.open(JoinPath(gSourcePath, QStringLiteral("Corvane.cfg")), inst.databasePassword());
+
+        gCaptureCardType = settingNumber(setting::CaptureCardType);
+        gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
+        const VideoSize video = defaultVideoSize(gCaptureCardType);
+        if (video.width) {
+            gVideoWidth = video.width;
+            gVideoHeight = video.height;
+        }
+
+        splash->setProgressVisible(true);
+        splash->setPrompt(QStringLiteral("正在加载系统数据..."));
+        QCoreApplication::processEvents();
+
+        PrepareResult prepared = PrepareDatabase(cnMain, gSourcePath, splash, ReadControllerVersion(2));
+        switch (prepared.status) {
+        case PrepareStatus::Ready:
+            break;
+        case PrepareStatus::PicturesMissing:
+            splash->waitForContinue();
+            splash->cmdExit->hide();
+            break;
+        case PrepareStatus::ReadOnly:
+            cnMain.close();
+            delete drag;
+            delete splash;
+            out.splash = nullptr;
+            out.status = StartResult::Ended;
+            gStarting = false;
+            return out;
+        case PrepareStatus::Failed:
+            return fail(prepared.error);
+        }
+
+        if (loginRequired(GetSysSetting(setting::NeedPassword))) {
+            bool ok = false;
+            {
+                frmLogin login(splash);
+                login.txtUserName->setText(QStringLiteral("system"));
+                login.AllowSystemUser = true;
+                login.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                if (options.runLogin)
+                    options.runLogin(login);
+                else
+                    login.exec();
+                ok = login.LoginSucceeded;
+            }
+            if (!ok) {
+                cnMain.close();
+                delete drag;
+                delete splash;
+                out.splash = nullptr;
+                out.status = StartResult::Ended;
+                gStarting = false;
+                return out;
+            }
+        }
+
+        gCurrentTemplateID = startTemplateId(GetSysSetting(setting::DefaultTemplate));
+        main = new frmMain(options.timings);
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        InitControllerFrames(main->link->frames, main->link->localQueue, main->commands->network.queue);
+        gControllerVersion = ReadControllerVersion(2);
+        main->commands->codes = loadCodeRows(cnMain);
+        main->commands->gCaptureCardType = gCaptureCardType;
+        gFrameOffsetX = sizingFramePixels() * ui::twipsPerPixel();
+        gFrameOffsetY = sizingFramePixels() * ui::twipsPerPixel();
+
+        splash->hide();
+        main->Form_Load();
+
+        auto* menu = new frmMenu(main);
+        main->menuForm = menu;
+        out.menu = menu;
+        menu->Form_Load();
+
+        delete drag;
+        delete splash;
+        gSplash = nullptr;
+        out.splash = nullptr;
+        gStarting = false;
+    } catch (const db::DbError& e) {
+        return fail(e.text());
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+
+    StartVideoWindow(*main, *out.menu);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    main->addTrayIcon();
+    QApplication::restoreOverrideCursor();
+    main->link->StartLink();
+    main->panel[0]->hide();
+    main->panel[2]->show();
+    out.main = main;
+    out.status = StartResult::Running;
+    return out;
+}
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZQConsole"));
+    QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    setCurrentProgram(Program::Console);
+    ui::installFontSubstitutions();
+    ui::setMsgBoxTitle(QStringLiteral("ZQConsole"));
+
+    ui::SingleInstance instance(QStringLiteral("ZQConsole"));
+    if (!instance.acquire()) {
+        // The running console brings its window forward; this one ends either way.
+        instance.notifyFirst();
+        return 0;
+    }
+    instance.listen();
+    QObject::connect(&instance, &ui::SingleInstance::activationRequested, &app, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() != kConsoleCaption || !(w->isVisible() || w->isMinimized())) continue;
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    });
+
+    StartResult started = StartUp();
+    switch (started.status) {
+    case StartResult::Ended:
+        return 0;
+    case StartResult::Failed:
+        QObject::connect(started.splash, &frmSplash::unloaded, &app, [] { QCoreApplication::quit(); });
+        return app.exec();
+    case StartResult::Running:
+        break;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        started.main, &frmMain::unloadedSignal, &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    const int rc = app.exec();
+    if (cnMain.isOpen()) cnMain.close();
+    return rc;
+}
+
+} // namespace zq::console
