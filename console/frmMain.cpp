@@ -262,8 +262,18 @@ void frmMain::Form_Load() {
     gSelectedItem = 0;
     link->gLinked = false;
     setWindowTitle(kConsoleCaption);
-    // The relay joins the console with the network part; until then the console works without it.
     commands->network.gNetworkAvailable = false;
+    if (useNetwork) {
+        try {
+            relay = std::make_unique<NetworkRelay>(commands->network, *link);
+            relay->gRelayPort = gRelayPort;
+            commands->network.gNetworkAvailable = true;
+            relay->setUp();
+        } catch (const std::exception&) {
+            relay.reset();
+            commands->network.gNetworkAvailable = false;
+        }
+    }
     blnDragging = false;
     int port = ValInt(GetRegSetting(Reg::CommPort, QStringLiteral("1")));
     if (port < 1) port = 1;
@@ -287,6 +297,7 @@ void frmMain::Form_Unload() {
     link->tmrOver.stop();
     link->tmrDelay.stop();
     removeTrayIcon();
+    if (relay) relay->tmrNet.stop();
     if (menuForm) menuForm->close();
     emit unloadedSignal();
 }

@@ -6,6 +6,7 @@
 #include "ControllerLink.h"
 #include "GraphicButton.h"
 #include "Maquee.h"
+#include "NetworkRelay.h"
 
 #include <QImage>
 #include <QWidget>
@@ -84,6 +85,8 @@ public:
 
     std::unique_ptr<zq::console::ControllerLink> link;
     std::unique_ptr<zq::console::ConsoleCommands> commands;
+    std::unique_ptr<zq::console::NetworkRelay> relay; // set up by the load; null without the network
+    bool useNetwork = true;
 
     frmMenu* menuForm = nullptr;
     QSystemTrayIcon* tray = nullptr;

@@ -4,6 +4,7 @@
 #include "ConsoleState.h"
 #include "Globals.h"
 #include "Helpers.h"
+#include "PcFunctions.h"
 #include "PrepareDatabase.h"
 #include "Settings.h"
 #include "frmLogin.h"
@@ -68,6 +69,36 @@ private:
 
 int settingNumber(const QString& name) {
     return ValInt(GetSysSetting(name));
+}
+
+// The PC functions and their back-ends live as long as the main window.
+struct PcParts : QObject {
+    explicit PcParts(QObject* owner) : QObject(owner) {}
+    PcSettings settings = readPcSettings();
+    QProcessRunner runner;
+    std::unique_ptr<AmixerMixer> mixer;
+    std::unique_ptr<IoctlCdTray> cd;
+    std::unique_ptr<PcFunctions> pc;
+};
+
+void attachPcFunctions(frmMain& main) {
+    auto* parts = new PcParts(&main);
+    parts->mixer = std::make_unique<AmixerMixer>(parts->runner, parts->settings.mixerControl);
+    parts->cd = std::make_unique<IoctlCdTray>(parts->settings.cdDevice);
+    parts->pc = std::make_unique<PcFunctions>(*parts->mixer, *parts->cd, parts->runner, parts->settings);
+    PcFunctions* pc = parts->pc.get();
+    frmMain* m = &main;
+    pc->onMinimize = [m] { m->showMinimized(); };
+    pc->onExit = [m] { m->cmdExit_Click(); };
+    pc->onCapture = [m] {
+        if (m->menuForm) m->menuForm->mnuCapture_Click();
+    };
+    pc->captureEnabled = [m] { return m->menuForm && m->menuForm->mnuCapture->isEnabled(); };
+    // The shutdown prompt joins with the accessories; until then the computer is not shut down.
+    pc->closeDatabase = [] { cnMain.close(); };
+    pc->reopenDatabase = [] { cnMain.reopen(); };
+    pc->showMainWindow = [m](bool shown) { m->setVisible(shown); };
+    main.setPcFunctions(pc);
 }
 
 } // namespace
@@ -213,8 +244,10 @@ StartResult StartUp(const StartOptions& options) {
         gFrameOffsetX = sizingFramePixels() * ui::twipsPerPixel();
         gFrameOffsetY = sizingFramePixels() * ui::twipsPerPixel();
 
+        if (options.pcFunctions) attachPcFunctions(*main);
         splash->hide();
         main->Form_Load();
+        if (PcFunctions* pc = dynamic_cast<PcFunctions*>(main->pcFunctions())) pc->InitVolumeControls();
 
         auto* menu = new frmMenu(main);
         main->menuForm = menu;

@@ -20,6 +20,8 @@ struct StartOptions {
     LinkTimings timings;
     // Runs the modal login dialog; the default shows it.
     std::function<void(frmLogin&)> runLogin;
+    // The PC functions on this computer (volume, CD tray, shutdown); tests leave them out.
+    bool pcFunctions = true;
 };
 
 struct StartResult {

@@ -87,6 +87,7 @@ void ConsoleTest::addRelayAction(int templateId, int panelId, int buttonId, int 
 
 void ConsoleTest::openWindows() {
     main = std::make_unique<frmMain>();
+    main->useNetwork = false; // the relay's port is left to the start-up tests
     main->Form_Load();
     main->link->tmr接收.stop();
     menu = new frmMenu(main.get(), main.get());
