@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "PropertySheet.h"
 #include "Settings.h"
+#include "frmRS.h"
 #include "frmTemplate.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
@@ -107,7 +108,7 @@ void frmMain::buildMenus() {
     mnu232code->setCheckable(true);
     // The code editors join as they are built.
     mnuIRcode->setEnabled(false);
-    mnu232code->setEnabled(false);
+    connect(mnu232code, &QAction::triggered, this, [this] { zq::designer::openRsCodeEditor(this); });
 
     mnuComm = bar->addMenu(QStringLiteral("红外学习端口(&C)"));
     for (int port = 1; port <= 2; ++port) {

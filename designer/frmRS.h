@@ -1,0 +1,96 @@
+// The RS-232 code editor: the library of RsCode rows, their serial settings and protection passwords.
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class frmMain;
+
+// Usage report window: filled and shown modally by the code editors.
+class frmUsedCodeDetail : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmUsedCodeDetail(QWidget* parent = nullptr);
+    QLabel* lblSummary;
+    QListWidget* lstSummary;
+    QPushButton* cmdExit;
+    void cmdExit_Click();
+};
+
+class frmRS : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRS(QWidget* parent = nullptr);
+    ~frmRS() override;
+
+    QListWidget* lstRs;
+    QGroupBox* fraRsDetail;
+    QLineEdit *txtRsIndex, *txtRsMachine, *txtRsFunction;
+    QLabel* lblSecurity;
+    QFrame* picRsDetail;
+    QLineEdit* txtRsCode;
+    QCheckBox* chkDisplay;
+    QLabel* lblTip;
+    QComboBox *cboRsBaud, *cboDatabit, *cboRsParity, *cboFlowControl;
+    QLabel *lblParity, *lblRsPassword;
+    QLineEdit* txtRsPassword;
+    QPushButton *cmdDelete, *cmdNew, *cmdSave, *cmdImportCode, *cmdExport, *cmdExit;
+
+    void Form_Load();
+    void lstRs_Click();
+    void chkDisplay_Click();
+    void cboDatabit_Click();
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void picRsDetail_Click();
+    void fraRsDetail_DblClick();
+    void cmdExit_Click();
+
+    // Mode word (the Tag of cmdSave): empty, "Import" or "Export".
+    QString mode() const;
+    // Unloads the editor without its user-close step (another menu of the main window).
+    void unloadByCode();
+    // The stored verifier of the shown code's password (hash bytes; empty when unprotected).
+    const QByteArray& shownPassword() const { return storedPassword_; }
+    // Ctrl+N of the form.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+
+signals:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillSettingBoxes();
+    void fillList();
+    bool saveShownCode();
+    void refillPropertyLists();
+    void userCloseStep();
+    void selectByValue(QComboBox* box, int value, bool firstBefore);
+    void onUnload();
+    QByteArray storedPassword_; // verifier of the shown code's password, kept unless one is typed
+    bool passwordTyped_ = false;
+    bool userClosing_ = false;
+    bool byCode_ = false;
+    bool unloadedOnce_ = false;
+};
+
+namespace zq::designer {
+// mnu232code and the toolbar button "232控制码": leave design mode, unload other windows, show the editor.
+frmRS* openRsCodeEditor(frmMain* main);
+// The open editor, if any.
+frmRS* rsCodeEditor();
+} // namespace zq::designer
