@@ -1,6 +1,7 @@
 // frmMain: menus, toolbar with the template list, status bar, full-screen switch, template deletion.
 #include "frmMain.h"
 
+#include "AdminMenus.h"
 #include "Artwork.h"
 #include "Globals.h"
 #include "Helpers.h"
@@ -77,7 +78,6 @@ void frmMain::buildMenus() {
     };
 
     mnuFile = bar->addMenu(QStringLiteral("系统(&S)"));
-    // The administration dialogs join as they are built.
     mnuFileSet = mnuFile->addAction(QStringLiteral("系统设置(&O)"));
     mnuFileSys = mnuFile->addAction(QStringLiteral("备份与恢复(&S)"));
     mnuFileChangePwd = mnuFile->addAction(QStringLiteral("更改密码(&P)"));
@@ -85,7 +85,7 @@ void frmMain::buildMenus() {
     mnuSystemNetControl = mnuFile->addAction(QStringLiteral("网络控制器管理"));
     mnuFile->addSeparator();
     mnuFileExit = item(mnuFile, QStringLiteral("退出(&X)"), [this] { close(); }, this);
-    for (QAction* a : {mnuFileSet, mnuFileSys, mnuFileChangePwd, mnuSystemNetControl}) a->setEnabled(false);
+    zq::designer::connectAdminMenus(this);
 
     mnuTemplate = bar->addMenu(QStringLiteral("模板(&B)"));
     mnuTemplateNew = item(mnuTemplate, QStringLiteral("新建模板(&N)"), [this] { mnuTemplateNew_Click(); }, this);

@@ -10,6 +10,7 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "frmProperty.h"
+#include "frmSetting.h"
 #include "frmWork.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
@@ -60,6 +61,16 @@ OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open,
     }
     out.kind = OpenOutcome::NotFound;
     return out;
+}
+
+frmSetting* showSettingsWithoutDatabase() {
+    ui::MsgBox(QStringLiteral("不能找到控制配置文件，请重新指定控制配置文件所在路径！"), ui::vbExclamation);
+    // Without a connection the dialog edits the registry values only; closing it ends the program.
+    auto* dialog = new frmSetting();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(false);
+    dialog->show();
+    return dialog;
 }
 
 void LoadTemplateList() {
@@ -183,9 +194,8 @@ int Main(int argc, char** argv) {
         [&](const QString& path) { cnMain.open(path, inst.databasePassword()); }, stored, programFolder);
     if (opened.kind == OpenOutcome::NotFound) {
         delete splash;
-        ui::MsgBox(QStringLiteral("不能找到控制配置文件，请重新指定控制配置文件所在路径！"), ui::vbExclamation);
-        // The settings dialog, where SourcePath is corrected, joins with the administration windows.
-        return 0;
+        showSettingsWithoutDatabase();
+        return app.exec();
     }
     if (opened.kind == OpenOutcome::Failed) {
         splash->showStartFailure(opened.error);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class frmMain;
+class frmSetting;
 
 // TemplateID of the designer's current template.
 extern int gCurrentTemplateID;
@@ -25,6 +26,9 @@ struct OpenOutcome {
 // missing). A missing file or a rejected password is tried once more in programFolder.
 OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open, const QString& storedSourcePath,
                                 const QString& programFolder);
+
+// The project database was not found: the message, then the settings dialog shown modeless.
+frmSetting* showSettingsWithoutDatabase();
 
 // The designer's entry point; returns the program's exit code.
 int Main(int argc, char** argv);
