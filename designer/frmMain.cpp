@@ -8,6 +8,7 @@
 #include "PropertySheet.h"
 #include "Settings.h"
 #include "frmRS.h"
+#include "frmStudy.h"
 #include "frmTemplate.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
@@ -107,7 +108,7 @@ void frmMain::buildMenus() {
     mnu232code->setShortcut(Qt::Key_F5);
     mnu232code->setCheckable(true);
     // The code editors join as they are built.
-    mnuIRcode->setEnabled(false);
+    connect(mnuIRcode, &QAction::triggered, this, [this] { openIrCodeEditor(this); });
     connect(mnu232code, &QAction::triggered, this, [this] { zq::designer::openRsCodeEditor(this); });
 
     mnuComm = bar->addMenu(QStringLiteral("红外学习端口(&C)"));
