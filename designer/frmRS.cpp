@@ -1,8 +1,10 @@
 // frmRS: "RS232设备控制码编辑", 9600 x 6720 twips; the code list, the shown code, new, save and delete.
 #include "frmRS.h"
 
+#include "CodeFile.h"
 #include "Globals.h"
 #include "PropertyActions.h"
+#include "RsCodeFiles.h"
 #include "RsCodeText.h"
 #include "RsCodeUsage.h"
 #include "frmMain.h"
@@ -11,6 +13,7 @@
 #include "mdlMain.h"
 #include "os/Cp936.h"
 #include "os/PasswordHash.h"
+#include "ui/FileDialog.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
@@ -18,6 +21,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,10 +33,13 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace zq;
@@ -193,6 +201,75 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     grid->addWidget(lblRsPassword, 4, 0);
     grid->addWidget(txtRsPassword, 4, 1, 1, 3);
 
+    lstRsExport = new QListWidget(this);
+    lstRsExport->hide();
+    middle->insertWidget(1, lstRsExport);
+    fraExport = new QGroupBox(this);
+    fraExport->hide();
+    middle->addWidget(fraExport, 1);
+    auto* ex = new QGridLayout(fraExport);
+    txtExportFile = new QLineEdit(fraExport);
+    cmdExportFile = new QPushButton(QStringLiteral("..."), fraExport);
+    cboMaker = new QComboBox(fraExport);
+    cboMaker->setEditable(true);
+    cboMaker->setInsertPolicy(QComboBox::NoInsert);
+    cboDevice = new QComboBox(fraExport);
+    cboDevice->setEditable(true);
+    cboDevice->setInsertPolicy(QComboBox::NoInsert);
+    txtDeviceDescription = new QPlainTextEdit(fraExport);
+    ex->addWidget(new QLabel(QStringLiteral("导出文件"), fraExport), 0, 0);
+    ex->addWidget(txtExportFile, 0, 1);
+    ex->addWidget(cmdExportFile, 0, 2);
+    ex->addWidget(new QLabel(QStringLiteral("设备厂商"), fraExport), 1, 0);
+    ex->addWidget(cboMaker, 1, 1, 1, 2);
+    ex->addWidget(new QLabel(QStringLiteral("设备名称"), fraExport), 2, 0);
+    ex->addWidget(cboDevice, 2, 1, 1, 2);
+    ex->addWidget(new QLabel(QStringLiteral("控制码说明"), fraExport), 3, 0);
+    ex->addWidget(txtDeviceDescription, 3, 1, 1, 2);
+
+    fraImport = new QGroupBox(this);
+    fraImport->hide();
+    middle->addWidget(fraImport, 1);
+    auto* im = new QGridLayout(fraImport);
+    cmdOpen = new QPushButton(QStringLiteral("打开"), fraImport);
+    cmdOpen->setToolTip(QStringLiteral("导入控制码"));
+    cmdImport = new QPushButton(QStringLiteral("<<"), fraImport);
+    cmdImport->setToolTip(QStringLiteral("导入控制码"));
+    cmdImport->setEnabled(false);
+    trvImport = new QTreeWidget(fraImport);
+    trvImport->setHeaderHidden(true);
+    lstImport = new QListWidget(fraImport);
+    lstImport->hide();
+    im->addWidget(cmdOpen, 0, 0);
+    im->addWidget(cmdImport, 0, 1);
+    im->addWidget(trvImport, 1, 0, 1, 4);
+    im->addWidget(lstImport, 1, 0, 1, 4);
+    for (int i = 0; i < 2; ++i) {
+        auto* codes = new QGroupBox(i == 0 ? QStringLiteral("源码") : QStringLiteral("目标码"), fraImport);
+        auto* g = new QGridLayout(codes);
+        txtIndex[i] = new QLineEdit(codes);
+        txtMachine[i] = new QLineEdit(codes);
+        txtFunction[i] = new QLineEdit(codes);
+        g->addWidget(new QLabel(QStringLiteral("控制码索引"), codes), 0, 0);
+        g->addWidget(txtIndex[i], 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("设备描述"), codes), 1, 0);
+        g->addWidget(txtMachine[i], 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("功能描述"), codes), 2, 0);
+        g->addWidget(txtFunction[i], 2, 1);
+        im->addWidget(codes, 2, i * 2, 1, 2);
+    }
+    for (QLineEdit* e : {txtIndex[0], txtMachine[0], txtFunction[0]})
+        e->setReadOnly(true);
+    txtIndex[1]->setMaxLength(5);
+    txtIndex[1]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    txtMachine[1]->setMaxLength(30);
+    txtFunction[1]->setMaxLength(30);
+    txtDevDescription = new QLineEdit(fraImport);
+    txtDevDescription->setReadOnly(true);
+    im->addWidget(new QLabel(QStringLiteral("备注"), fraImport), 3, 0);
+    im->addWidget(txtDevDescription, 3, 1, 1, 3);
+
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
     cmdDelete = new QPushButton(QStringLiteral("删除(&D)"), this);
@@ -216,6 +293,38 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     connect(cmdSave, &QPushButton::clicked, this, &frmRS::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmRS::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmRS::cmdExit_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmRS::cmdExport_Click);
+    connect(lstRsExport, &QListWidget::itemChanged, this, [this] { lstRsExport_ItemCheck(); });
+    connect(lstRsExport, &QListWidget::currentRowChanged, this, [this] { lstRsExport_Click(); });
+    connect(cmdExportFile, &QPushButton::clicked, this, &frmRS::cmdExportFile_Click);
+    connect(cboMaker, &QComboBox::currentIndexChanged, this, [this] { cboMaker_Click(); });
+    connect(cboDevice, &QComboBox::currentIndexChanged, this, [this] { cboDevice_Click(); });
+    // Typing a name leaves no entry selected, as in a drop-down combo.
+    for (QComboBox* box : {cboMaker, cboDevice})
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            {
+                QSignalBlocker block(box);
+                const int cursor = box->lineEdit()->cursorPosition();
+                box->setCurrentIndex(-1);
+                box->setEditText(text);
+                box->lineEdit()->setCursorPosition(cursor);
+            }
+            if (box == cboMaker) {
+                QSignalBlocker block(cboDevice);
+                cboDevice->clear();
+                txtDeviceDescription->clear();
+            } else if (ui::tag(cboDevice).isEmpty()) {
+                txtDeviceDescription->clear();
+            }
+        });
+    connect(cmdImportCode, &QPushButton::clicked, this, &frmRS::cmdImportCode_Click);
+    connect(cmdOpen, &QPushButton::clicked, this, &frmRS::cmdOpen_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmRS::cmdImport_Click);
+    connect(trvImport, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* n) { trvImport_NodeClick(n); });
+    connect(lstImport, &QListWidget::currentRowChanged, this, [this] { lstImport_Click(); });
+    connect(lstImport, &QListWidget::itemDoubleClicked, this, [this] { cmdImport_Click(); });
+    connect(txtIndex[1], &QLineEdit::textChanged, this, [this] { txtIndex_Change(); });
     frame->onDoubleClick = [this] { fraRsDetail_DblClick(); };
     pic->onClick = [this] { picRsDetail_Click(); };
     resize(640, 448);
@@ -409,7 +518,10 @@ bool frmRS::saveShownCode() {
 }
 
 void frmRS::cmdSave_Click() {
-    if (mode().isEmpty()) saveShownCode();
+    if (mode().isEmpty())
+        saveShownCode();
+    else if (mode() == QLatin1String("Export"))
+        exportSave();
 }
 
 void frmRS::cmdNew_Click() {
@@ -497,7 +609,11 @@ void frmRS::fraRsDetail_DblClick() {
 }
 
 void frmRS::cmdExit_Click() {
-    if (mode().isEmpty()) {
+    if (mode() == QLatin1String("Export")) {
+        leaveExport();
+    } else if (mode() == QLatin1String("Import")) {
+        leaveImport();
+    } else {
         userClosing_ = true;
         if (QMdiSubWindow* sub = frameOf(this))
             sub->close();
@@ -590,6 +706,7 @@ void frmRS::refillPropertyLists() {
 void frmRS::onUnload() {
     if (unloadedOnce_) return;
     unloadedOnce_ = true;
+    cnCodeFile.reset();
     if (frmMain* main = mainWindow()) {
         main->tbRsCode->setEnabled(true);
         main->mnu232code->setEnabled(true);

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,8 +14,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class frmMain;
+namespace zq::db {
+class Connection;
+}
 
 // Usage report window: filled and shown modally by the code editors.
 class frmUsedCodeDetail : public QDialog {
@@ -45,6 +53,21 @@ public:
     QLineEdit* txtRsPassword;
     QPushButton *cmdDelete, *cmdNew, *cmdSave, *cmdImportCode, *cmdExport, *cmdExit;
 
+    // Export mode.
+    QListWidget* lstRsExport;
+    QGroupBox* fraExport;
+    QLineEdit* txtExportFile;
+    QPushButton* cmdExportFile;
+    QComboBox *cboMaker, *cboDevice;
+    QPlainTextEdit* txtDeviceDescription;
+    // Import mode.
+    QGroupBox* fraImport;
+    QPushButton *cmdOpen, *cmdImport;
+    QTreeWidget* trvImport;
+    QListWidget* lstImport;
+    std::array<QLineEdit*, 2> txtIndex{}, txtMachine{}, txtFunction{};
+    QLineEdit* txtDevDescription;
+
     void Form_Load();
     void lstRs_Click();
     void chkDisplay_Click();
@@ -55,6 +78,19 @@ public:
     void picRsDetail_Click();
     void fraRsDetail_DblClick();
     void cmdExit_Click();
+    void cmdExport_Click();
+    void lstRsExport_ItemCheck();
+    void lstRsExport_Click();
+    void cmdExportFile_Click();
+    void cboMaker_Click();
+    void cboDevice_Click();
+    void exportSave();
+    void cmdImportCode_Click();
+    void cmdOpen_Click();
+    void trvImport_NodeClick(QTreeWidgetItem* node);
+    void lstImport_Click();
+    void cmdImport_Click();
+    void txtIndex_Change();
 
     // Mode word (the Tag of cmdSave): empty, "Import" or "Export".
     QString mode() const;
@@ -81,6 +117,15 @@ private:
     void userCloseStep();
     void selectByValue(QComboBox* box, int value, bool firstBefore);
     void onUnload();
+    void leaveExport();
+    void leaveImport();
+    void clearMakers();
+    bool openCodeFileOn(const QString& path);
+    bool selectTypedItem(QComboBox* box);
+    void clearImportBoxes();
+    void upsertListItem(int id, const QString& machine, const QString& function);
+    std::unique_ptr<zq::db::Connection> cnCodeFile;
+    QString treeFile_;          // the code file the tree was filled from
     QByteArray storedPassword_; // verifier of the shown code's password, kept unless one is typed
     bool passwordTyped_ = false;
     bool userClosing_ = false;

@@ -1,0 +1,277 @@
+// Export into code files and import from code files and older fixed-record files.
+#include "RsFixture.h"
+
+#include "CodeFile.h"
+#include "Globals.h"
+#include "RsCodeFiles.h"
+#include "os/PasswordHash.h"
+#include "ui/FileDialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace zqtest;
+using namespace zq::designer::rscode;
+
+namespace {
+
+QByteArray legacyRecordBytes(const QByteArray& device, const QByteArray& function, int baud, int parity,
+                             const QByteArray& code) {
+    auto pad = [](QByteArray b, int n) { return b.leftJustified(n, ' ', true); };
+    return pad(device, 30) + pad(function, 30) + char(baud) + char(parity) + pad(code, 256);
+}
+
+struct LegacyCase {
+    const char* name;
+    QString codeText;
+    LegacyBytes::Kind kind;
+    QByteArray bytes;
+};
+
+class LegacyCode : public ::testing::TestWithParam<LegacyCase> {};
+
+TEST_P(LegacyCode, BytesOfTheCodeText) {
+    const LegacyCase& c = GetParam();
+    const LegacyBytes b = legacyCodeBytes(c.codeText);
+    EXPECT_EQ(b.kind, c.kind);
+    if (c.kind == LegacyBytes::Bytes) {
+        EXPECT_EQ(b.bytes.toHex(','), c.bytes.toHex(','));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegacyCode,
+    ::testing::Values(
+        LegacyCase{"hex_padded", "51,AE,0D      ", LegacyBytes::Bytes, QByteArray("\x51\xAE\x0D", 3)},
+        LegacyCase{"comma_then_padding", "51,    ", LegacyBytes::Bytes, QByteArray("\x51\x00", 2)},
+        LegacyCase{"blanks_only", "        ", LegacyBytes::Bytes, QByteArray(1, '\0')},
+        LegacyCase{"quoted", "\"AB\"     ", LegacyBytes::Bytes, QByteArray("AB")},
+        LegacyCase{"open_quote", "\"AB      ", LegacyBytes::NoClosingQuote, {}},
+        LegacyCase{"piece_too_large", "51,1FF  ", LegacyBytes::BadHex, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LegacyFile, RecordCountRoundsHalfToEven) {
+    EXPECT_EQ(legacyRecordCount(318 * 2), 2);
+    EXPECT_EQ(legacyRecordCount(318 * 2 + 159), 2); // 2.5 -> 2
+    EXPECT_EQ(legacyRecordCount(318 * 3 + 159), 4); // 3.5 -> 4
+    EXPECT_EQ(legacyRecordCount(318 + 200), 2);
+    EXPECT_FALSE(legacyRecordComplete(318 + 200, 2));
+    EXPECT_TRUE(legacyRecordComplete(318 * 2, 2));
+}
+
+class RsFileTest : public RsEditorTest {
+protected:
+    void SetUp() override {
+        RsEditorTest::SetUp();
+        zq::ui::setFileDialogHandler([this](const zq::ui::FileDialogCall&) { return nextFile; });
+    }
+    void TearDown() override {
+        zq::ui::setFileDialogHandler({});
+        RsEditorTest::TearDown();
+    }
+    QString nextFile;
+};
+
+TEST_F(RsFileTest, ExportThenImportRoundTrip) {
+    const QByteArray hash = zq::os::hashPassword(QStringLiteral("pw"));
+    addCode(1, "P", QStringLiteral("开机"), QByteArray("\x51\xAE\x0D", 3), 132, 7, 0, 64);
+    addCode(2, "P", QStringLiteral("关机"), QByteArray(), 0, 8, 0, 0, hash);
+    addCode(3, "P", QStringLiteral("不导出"), "\x09");
+    openEditor();
+    clickCode(1); // the new device takes the settings of the code loaded last
+    rs->cmdExport->click();
+    EXPECT_FALSE(rs->cmdSave->isEnabled());
+    EXPECT_EQ(rs->fraExport->title(), QStringLiteral("导出RS232控制码　共有　０　条控制码！"));
+    rs->lstRsExport->item(0)->setCheckState(Qt::Checked);
+    rs->lstRsExport->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(rs->fraExport->title(), QStringLiteral("导出控制码  共有 2　条控制码！"));
+    EXPECT_TRUE(rs->cmdSave->isEnabled());
+    nextFile = path("out.irc");
+    rs->cmdExportFile->click();
+    rs->cboMaker->setEditText(QStringLiteral(" 厂商 "));
+    rs->cboDevice->setEditText(QStringLiteral(" 投影机 "));
+    rs->txtDeviceDescription->setPlainText(QStringLiteral("说明"));
+    {
+        MsgBoxRecorder boxes;
+        rs->cmdSave->click();
+        ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码导出成功！")});
+    }
+    {
+        zq::db::Connection cf;
+        zq::codefile::openCodeFile(cf, path("out.irc"));
+        const auto makers = zq::codefile::readMakers(cf);
+        ASSERT_EQ(makers.size(), 1u);
+        EXPECT_EQ(makers[0].MakerName, QStringLiteral(" 厂商 "));
+        const auto devices = zq::codefile::readDevices(cf, makers[0].MakerID, zq::codefile::DeviceTypeRs);
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(devices[0].DeviceName, QStringLiteral("投影机"));
+        EXPECT_EQ(devices[0].CodePassword, hash);
+        EXPECT_EQ(devices[0].Baud.value_or(-1), 132);
+        EXPECT_EQ(devices[0].Databit.value_or(-1), 7);
+        const auto functions = zq::codefile::readFunctions(cf, devices[0].DeviceID);
+        ASSERT_EQ(functions.size(), 2u);
+        EXPECT_EQ(functions[0].FunctionID, 1);
+        EXPECT_EQ(functions[0].Code, QByteArray("\x51\xAE\x0D", 3));
+        EXPECT_EQ(functions[1].FunctionName, QStringLiteral("关机"));
+        EXPECT_TRUE(functions[1].Code.isEmpty());
+    }
+    rs->cmdExit->click(); // leaves export mode
+    EXPECT_TRUE(rs->mode().isEmpty());
+    ASSERT_EQ(zq::designer::rsCodeEditor(), rs);
+
+    rs->cmdImportCode->click();
+    nextFile = path("out.irc");
+    rs->cmdOpen->click();
+    QTreeWidgetItem* root = rs->trvImport->topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    QTreeWidgetItem* device = root->child(0)->child(0);
+    ASSERT_EQ(device->childCount(), 2);
+    rs->trvImport->setCurrentItem(device->child(0));
+    rs->trvImport_NodeClick(device->child(0));
+    EXPECT_EQ(rs->txtIndex[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(rs->txtFunction[1]->text(), QStringLiteral("开机"));
+    rs->txtIndex[1]->setText("20");
+    rs->cmdImport->click();
+    zq::db::Recordset r = cnMain.query("SELECT * FROM RsCode WHERE ID=20");
+    ASSERT_FALSE(r.isEOF());
+    EXPECT_EQ(r.bytes("Code"), QByteArray("\x51\xAE\x0D", 3));
+    EXPECT_EQ(r.bytes("CodePassword"), hash); // the device's password protects every code imported from it
+    EXPECT_EQ(r.int32("Baud"), 132);
+    EXPECT_EQ(r.text("Machine"), QStringLiteral("投影机"));
+    EXPECT_EQ(rs->lstRs->item(rs->lstRs->count() - 1)->data(Qt::UserRole).toInt(), 20);
+
+    // Into an existing ID: asked first; No leaves the row.
+    rs->txtIndex[1]->setText("1");
+    {
+        MsgBoxRecorder boxes({zq::ui::vbNo});
+        rs->cmdImport->click();
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_TRUE(
+            boxes.calls()[0].prompt.startsWith(QStringLiteral("指定序号的控制吗已经存在，是否覆盖？")));
+    }
+    EXPECT_TRUE(value("SELECT CodePassword FROM RsCode WHERE ID=1").isNull());
+}
+
+TEST_F(RsFileTest, ExportToAnExistingDeviceReplacesItsFunctions) {
+    addCode(1, "P", "a", "\x01");
+    addCode(2, "P", "b", "\x02");
+    openEditor();
+    rs->cmdExport->click();
+    nextFile = path("dev.irc");
+    rs->cmdExportFile->click();
+    rs->cboMaker->setEditText("M");
+    rs->cboDevice->setEditText("D");
+    rs->lstRsExport->item(0)->setCheckState(Qt::Checked);
+    rs->lstRsExport->item(1)->setCheckState(Qt::Checked);
+    {
+        MsgBoxRecorder boxes;
+        rs->cmdSave->click();
+    }
+    rs->lstRsExport->item(0)->setCheckState(Qt::Unchecked);
+    {
+        MsgBoxRecorder boxes;
+        rs->cmdSave->click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码导出成功！")});
+    }
+    zq::db::Connection cf;
+    zq::codefile::openCodeFile(cf, path("dev.irc"));
+    EXPECT_EQ(zq::codefile::readMakers(cf).size(), 1u);
+    const auto devices = zq::codefile::readDevices(cf, zq::codefile::readMakers(cf)[0].MakerID, 1);
+    ASSERT_EQ(devices.size(), 1u);
+    const auto functions = zq::codefile::readFunctions(cf, devices[0].DeviceID);
+    ASSERT_EQ(functions.size(), 1u);
+    EXPECT_EQ(functions[0].FunctionID, 1);
+    EXPECT_EQ(functions[0].FunctionName, QStringLiteral("b"));
+}
+
+TEST_F(RsFileTest, DamagedFileIsRefusedForExportAndNothingIsLost) {
+    addCode(1, "P", "a", "\x01");
+    QFile f(path("bad.irc"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    openEditor();
+    rs->cmdExport->click();
+    nextFile = path("bad.irc");
+    MsgBoxRecorder boxes;
+    rs->cmdExportFile->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("指定的控制码文件格式不正确！")});
+    EXPECT_EQ(rs->cboMaker->count(), 0);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RsCode WHERE ID>0"), 1);
+}
+
+TEST_F(RsFileTest, LegacyFileImport) {
+    QByteArray file = legacyRecordBytes("DEV", "ON", 132, 16, "51,AE,0D") +
+                      legacyRecordBytes("DEV", "TXT", 0, 0, "\"AB\"") +
+                      legacyRecordBytes("DEV", "BAD", 0, 0, "51,1FF");
+    QFile f(path("old.rs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    addCode(5, "X", "x", "\x07", 0, 8, 0, 0, zq::os::hashPassword(QStringLiteral("pw")));
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = path("old.rs");
+    rs->cmdOpen->click();
+    ASSERT_EQ(rs->lstImport->count(), 3);
+    EXPECT_FALSE(rs->lstImport->isHidden());
+    struct Case {
+        int row;
+        int target;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{0, 2, QByteArray("\x51\xAE\x0D", 3)}, Case{1, 5, QByteArray("AB")}}) {
+        rs->lstImport->setCurrentRow(c.row);
+        EXPECT_EQ(rs->txtIndex[0]->text(), QString::number(c.row + 1));
+        rs->txtIndex[1]->setText(QString::number(c.target));
+        MsgBoxRecorder boxes({zq::ui::vbYes});
+        rs->cmdImport->click();
+        zq::db::Recordset r = cnMain.query("SELECT * FROM RsCode WHERE ID=?", {c.target});
+        ASSERT_FALSE(r.isEOF());
+        EXPECT_EQ(r.bytes("Code"), c.bytes);
+        EXPECT_TRUE(r.isNull("CodePassword")); // a legacy import is never protected
+        EXPECT_EQ(r.int32("Databit"), 8);
+    }
+    EXPECT_EQ(count("SELECT Baud FROM RsCode WHERE ID=2"), 132);
+    EXPECT_EQ(count("SELECT Parity FROM RsCode WHERE ID=2"), 16);
+    EXPECT_EQ(rs->lstRs->item(0)->data(Qt::UserRole).toInt(), 2); // inserted before code 5
+    rs->lstImport->setCurrentRow(2);
+    rs->txtIndex[1]->setText("9");
+    MsgBoxRecorder boxes;
+    rs->cmdImport->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Rs232控制码导入不成功!")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RsCode WHERE ID=9"), 0);
+}
+
+TEST_F(RsFileTest, EmptyLegacyFileKeepsTheList) {
+    QFile f(path("empty.rs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = path("empty.rs");
+    MsgBoxRecorder boxes;
+    rs->cmdOpen->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("导入控制码文件为空，不能导入！")});
+    EXPECT_EQ(rs->lstImport->count(), 0);
+}
+
+TEST_F(RsFileTest, TargetIdBelowOneIsRaised) {
+    openEditor();
+    rs->cmdImportCode->click();
+    MsgBoxRecorder boxes;
+    rs->txtIndex[1]->setText("0");
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码编号不能小于 1 ！")});
+    EXPECT_EQ(rs->txtIndex[1]->text(), QStringLiteral("1"));
+}
+
+} // namespace
