@@ -12,6 +12,7 @@
 #include "frmVerify.h"
 #include "mdlMain.h"
 #include "os/Cp936.h"
+#include "os/Installation.h"
 #include "os/PasswordHash.h"
 #include "ui/FileDialog.h"
 #include "ui/MsgBox.h"
@@ -53,7 +54,6 @@ const QString kStringTip = QStringLiteral("请直接输入字符串控制码");
 const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kDeleteFailed = QStringLiteral("删除控制码不成功，请检查后重试！");
 const QString kBadCodeForSave = QStringLiteral("控制码不正确，请重新输入后再保存！");
-const QString kSite = QStringLiteral("http://www.lumenforge.example/");
 // Stands in the password box for a stored password, which is kept as a hash and cannot be shown.
 const QString kStoredPasswordMask = QStringLiteral("********");
 constexpr int kMaxCodeId = 32767;
@@ -340,7 +340,7 @@ void frmRS::Form_Load() {
     lblSecurity->setText(QStringList{QStringLiteral("需要编辑控制码请使用"),
                                      QStringLiteral("       Lumenforge(控制码管理中心)"), QString(),
                                      QStringLiteral("进行管理和编辑。"), QString(),
-                                     QStringLiteral("详细的情况请访问  ") + kSite}
+                                     QStringLiteral("详细的情况请访问  ") + zq::os::Installation::current().webAddress()}
                              .join(QStringLiteral("\r\n")));
     lblSecurity->hide();
     fillSettingBoxes();
