@@ -2,6 +2,8 @@
 // lists, the infrared box layout, list entry texts, typed numbers and the stored form of the VGA command.
 #pragma once
 
+#include "CommandKinds.h"
+
 #include <QRect>
 #include <QString>
 #include <array>
@@ -10,36 +12,7 @@
 
 namespace zq::designer {
 
-enum CommandKind : int {
-    ckRelay = 1,
-    ckMonitorVideo = 2,
-    ckProjectorVideo = 3,
-    ckProjectorAudio = 4,
-    ckIrSend = 5,
-    ckRsSend = 6,
-    ckPowerScreen = 7,
-    ckPowerDelayOff = 8,
-    ckScreenDelayStop = 9,
-    ckMonitorAudio = 10,
-    ckDigitalVolume = 11,
-    ckVgaSwitch = 12,
-    ckVgaSwitch2 = 13,
-    ckMinimizeMain = -1,
-    ckExitConsole = -2,
-    ckShutdownPC = -3,
-    ckOpenCdTray = -4,
-    ckCloseCdTray = -5,
-    ckPcVolumeUp = -6,
-    ckPcVolumeDown = -7,
-    ckPcMute = -8,
-    ckPcVolumeAdjust = -9,
-    ckMonitorFullScreen = -10,
-    ckSerialDirect = -11,
-    ckMonitorStandard = -100,
-    ckMonitorInput = -101,
-    ckMonitorOperation = -102,
-    ckMonitorSettings = -103,
-};
+using enum zq::CommandKind;
 
 enum class ControllerModel { QVPro, QlxD, QlxE };
 // 2 is QLX-D, 4 is QLX-E, every other ControlType QVPro.
