@@ -1,0 +1,56 @@
+// The panel editor's key control: three pictures by pointer state, press and click reports.
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+namespace zq::panel {
+
+class GraphicButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit GraphicButton(QWidget* parent = nullptr);
+
+    // A null picture clears the property. bmpNormal also sizes the control to the picture.
+    void setBmpNormal(const QPixmap& p);
+    void setBmpOver(const QPixmap& p) { bmpOver_ = p; }
+    void setBmpPushed(const QPixmap& p) { bmpPushed_ = p; }
+    const QPixmap& bmpNormal() const { return bmpNormal_; }
+    const QPixmap& bmpOver() const { return bmpOver_; }
+    const QPixmap& bmpPushed() const { return bmpPushed_; }
+    int SoundOver = 0;
+    int SoundClick = 0;
+
+    bool isPressed() const { return pressed_; }
+    bool isOver() const { return over_; }
+    // The picture a repaint draws now (may be null).
+    const QPixmap& shownPicture() const;
+    // Inside: 0 <= x < width and 0 <= y <= height.
+    bool hitTest(int x, int y) const { return x >= 0 && x < width() && y >= 0 && y <= height(); }
+
+    QTimer tmr;
+
+signals:
+    void Click();
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void tick();
+    QPixmap bmpNormal_, bmpOver_, bmpPushed_;
+    bool pressed_ = false;
+    bool over_ = false;
+};
+
+// Mouse button and shift state numbered 1 left, 2 right, 4 middle; shift 1, ctrl 2, alt 4.
+int vbButton(Qt::MouseButtons b);
+int vbShift(Qt::KeyboardModifiers m);
+
+} // namespace zq::panel

@@ -1,0 +1,255 @@
+#include "frmPanel.h"
+
+#include "Globals.h"
+#include "PanelKeyButton.h"
+#include "PanelSetStore.h"
+#include "PanelState.h"
+#include "Settings.h"
+#include "frmPSet.h"
+#include "Helpers.h"
+#include "ui/Geometry.h"
+#include "ui/MsgBox.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace zq::panel {
+
+using namespace zq::ui;
+
+namespace {
+
+QPixmap keyPicture(QSize size, QColor fill) {
+    QPixmap p(size);
+    p.fill(fill);
+    QPainter painter(&p);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return p;
+}
+
+} // namespace
+
+frmPanel::frmPanel() {
+    setFixedSize(twipsToPixels(10800), twipsToPixels(6795));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    mnuFileOpenSet = file->addAction(QStringLiteral("打开面板设置"), this, &frmPanel::mnuFileOpenSet_Click);
+    mnuFileOpenSet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileSaveSet = file->addAction(QStringLiteral("保存面板设置"), this, &frmPanel::mnuFileSaveSet_Click);
+    mnuFileSaveSet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    mnuFileExit = file->addAction(QStringLiteral("退出(&X)"), this, &frmPanel::mnuFileExit_Click);
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QMenu* reset = menuBar()->addMenu(QStringLiteral("重置(&R)"));
+    reset->addAction(QStringLiteral("清除面板设置"));
+    reset->addAction(QStringLiteral("刷新面板控制码"));
+    mnuCommPorts = menuBar()->addMenu(QStringLiteral("通信端口(&P)"));
+    QMenu* other = nullptr;
+    for (int n = 1; n <= 8; ++n) {
+        if (n == 3) other = mnuCommPorts->addMenu(QStringLiteral("其他"));
+        QMenu* m = n <= 2 ? mnuCommPorts : other;
+        mnuCommPort[n] = m->addAction(QStringLiteral("COM%1").arg(n), this, [this, n] { mnuCommPort_Click(n); });
+        mnuCommPort[n]->setCheckable(true);
+    }
+    QMenu* transfer = menuBar()->addMenu(QStringLiteral("传送接收(&W)"));
+    mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"));
+    mnuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(QStringLiteral("帮助主题"));
+    help->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
+
+    for (int t = 0; t < 3; ++t) buildPanel(t);
+    imgIndicator = new QLabel(central);
+    imgIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::red));
+    imgIndicator->hide();
+    imgSmallIndicator = new QLabel(central);
+    imgSmallIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::yellow));
+    imgSmallIndicator->hide();
+    lblActionOrder = new QLabel(QStringLiteral("开机命令"), central);
+    lblActionOrder->setGeometry(twipsToPixels(QRect(8415, 855, 2000, 300)));
+    labLedNumber = new QLabel(central);
+    labLedNumber->setGeometry(twipsToPixels(QRect(300, 4500, 1200, 300)));
+    editorArea = new QWidget(central);
+    editorArea->setGeometry(twipsToPixels(QRect(8265, 1080, 2295, 4800)));
+    process = new QProgressBar(central);
+    process->setGeometry(twipsToPixels(QRect(3390, 6000, 7095, 255)));
+    process->setTextVisible(false);
+    labSendName = new QLabel(central);
+    labSendName->setGeometry(twipsToPixels(QRect(150, 6045, 3200, 255)));
+}
+
+void frmPanel::buildPanel(int panelType) {
+    auto* pic = new QWidget(centralWidget());
+    pic->setGeometry(twipsToPixels(QRect(panelType == 0 ? 0 : 240, 180, 7800, 4335)));
+    pic->setAutoFillBackground(true);
+    QPalette pal = pic->palette();
+    pal.setColor(QPalette::Window, QColor(0x30, 0x40, 0x60));
+    pic->setPalette(pal);
+    pic->hide();
+    picControl[panelType] = pic;
+    for (const PanelKey& key : panelKeys(panelType)) {
+        auto* b = new GraphicButton(pic);
+        const QRect r = twipsToPixels(key.twips);
+        b->move(r.topLeft());
+        b->setBmpNormal(keyPicture(r.size(), key.small ? QColor(0xc0, 0xc0, 0xc0) : QColor(0xe0, 0xe0, 0xe0)));
+        b->setBmpOver(keyPicture(r.size(), Qt::white));
+        b->setObjectName(QStringLiteral("key%1_%2%3").arg(panelType).arg(key.small ? "s" : "b").arg(key.index));
+        connect(b, &GraphicButton::MouseDown, this,
+                [this, panelType, key](int button, int, double, double) { keyMouseDown(panelType, key, button); });
+        keys_[panelType].push_back(b);
+    }
+    auto* start = new GraphicButton(pic);
+    const QRect r = twipsToPixels(startupKeyTwips(panelType));
+    start->move(r.topLeft());
+    start->setBmpNormal(keyPicture(r.size(), QColor(0x40, 0xa0, 0x40)));
+    connect(start, &GraphicButton::Click, this, &frmPanel::gpbStartCommand_Click);
+    startKeys_[panelType] = start;
+}
+
+void frmPanel::placeIndicator(QLabel* mark, QWidget* key) {
+    const QPoint topLeft = key->mapTo(centralWidget(), QPoint(0, 0));
+    mark->move(topLeft.x() + key->width() / 2 - mark->width() / 2, topLeft.y() - twipsToPixels(100));
+    mark->show();
+    mark->raise();
+}
+
+void frmPanel::Form_Load() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(kMainCaption);
+    commPort = ValInt(GetRegSetting(Reg::CommPort, QStringLiteral("1")));
+    for (int n = 1; n <= 8; ++n) mnuCommPort[n]->setChecked(n == commPort);
+    const int panelVersion = ValInt(GetRegSetting(Reg::PanelVersion, QStringLiteral("2")));
+    if (panelVersion != 1 && panelVersion != 2) SaveRegSetting(Reg::PanelVersion, QStringLiteral("2"));
+    labSendName->setText(QStringLiteral("| | | | |  就绪 > > >"));
+    show();
+    QApplication::restoreOverrideCursor();
+    mnuFileOpenSet_Click();
+}
+
+void frmPanel::keyMouseDown(int panelType, const PanelKey& key, int button) {
+    if (button == 2) {
+        labLedNumber->setText(QString::number(keyLedNumber(panelType, key)));
+        return;
+    }
+    if (button != 1) return;
+    int id;
+    if (key.small) {
+        id = keyButtonId(panelType, key, intDeviceGroup);
+        if (id < 0) return;
+    } else {
+        id = keyButtonId(panelType, key, 0);
+    }
+    if (id != intCurrentButton) {
+        intCurrentButton = id;
+        lblActionOrder->hide();
+        if (onKeySelected) onKeySelected(id);
+    }
+    const auto& list = keys_[panelType];
+    const auto all = panelKeys(panelType);
+    QWidget* w = nullptr;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].small == key.small && all[i].index == key.index) w = list[i];
+    if (key.small) {
+        if (w) placeIndicator(imgSmallIndicator, w);
+    } else {
+        intDeviceGroup = keyDeviceGroup(panelType, key);
+        imgSmallIndicator->hide();
+        if (w) placeIndicator(imgIndicator, w);
+    }
+}
+
+void frmPanel::gpbStartCommand_Click() {
+    intCurrentButton = -1;
+    lblActionOrder->show();
+    imgSmallIndicator->hide();
+    if (onStartupSelected) onStartupSelected();
+    if (intPanelType >= 0 && intPanelType <= 2 && startKeys_[intPanelType])
+        placeIndicator(imgIndicator, startKeys_[intPanelType]);
+}
+
+void frmPanel::mnuCommPort_Click(int n) {
+    for (int i = 1; i <= 8; ++i) mnuCommPort[i]->setChecked(i == n);
+    commPort = n;
+}
+
+void frmPanel::mnuFileOpenSet_Click() {
+    int chosen = -1;
+    {
+        frmPSet dlg(this);
+        chosen = dlg.OpenPset(lngCurrentPSetId, runSetDialog);
+    }
+    if (chosen == -1) return;
+    lngCurrentPSetId = chosen;
+    std::optional<PanelSetHeader> h;
+    try {
+        h = readPanelSet(cnMain, chosen);
+    } catch (const db::DbError&) {
+    }
+    for (QWidget* p : picControl) p->hide();
+    if (h) {
+        lngControllerType = h->ControlerType;
+        intPanelType = h->PanelType;
+        if (intPanelType >= 0 && intPanelType <= 2) picControl[intPanelType]->show();
+        setWindowTitle(QStringLiteral("面板设置—【") + h->PSetName + QStringLiteral("/") + h->Author +
+                       QStringLiteral("】"));
+    }
+    rsPanelAction.clear();
+    try {
+        rsPanelAction.rows() = readPanelActions(cnMain, chosen);
+    } catch (const db::DbError&) {
+    }
+    gpbStartCommand_Click();
+}
+
+void frmPanel::mnuFileSaveSet_Click() {
+    if (commitEdits) commitEdits();
+    QApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    labSendName->setText(QStringLiteral("| | | | | 正在保存面板设置..."));
+    process->setValue(0);
+    if (rsPanelAction.count() > 0) process->setMaximum(rsPanelAction.count());
+    bool ok = true;
+    QString error;
+    try {
+        savePanelActions(cnMain, lngCurrentPSetId, rsPanelAction, QDateTime::currentDateTime(),
+                         [this](int done, int) { process->setValue(done); });
+    } catch (const db::DbError& e) {
+        ok = false;
+        error = e.text();
+    }
+    labSendName->setText(QStringLiteral("| | | | |  就绪 > > >"));
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        MsgBox(QStringLiteral("面板设置已经保存！"), vbInformation, {}, this);
+    else
+        MsgBox(QStringLiteral("面板设置保存失败，数据库中的面板设置没有改变！\n\n") + error, vbExclamation, {}, this);
+    process->setValue(0);
+}
+
+void frmPanel::mnuFileExit_Click() {
+    close();
+}
+
+void frmPanel::mnuAbout_Click() {
+    MsgBox(QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION), vbInformation,
+           QStringLiteral("ZQ36面板编程设计"), this);
+}
+
+void frmPanel::closeEvent(QCloseEvent* e) {
+    e->accept();
+    emit unloaded();
+}
+
+void frmPanel::mouseDoubleClickEvent(QMouseEvent* e) {
+    QMainWindow::mouseDoubleClickEvent(e);
+}
+
+} // namespace zq::panel
