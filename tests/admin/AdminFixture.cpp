@@ -16,13 +16,8 @@ namespace zqtest {
 void AdminTest::SetUp() {
     TempFolderTest::SetUp();
     zq::ui::setTwipsPerPixel(15);
-    zq::createStartingDatabase(path("Corvane.cfg"), databasePassword());
-    cnMain.open(path("Corvane.cfg"), databasePassword());
-    {
-        MsgBoxRecorder boxes;
-        const zq::PrepareResult r = zq::PrepareDatabase(cnMain, dir_.path(), nullptr, 2);
-        ASSERT_NE(r.status, zq::PrepareStatus::Failed) << r.error.toStdString();
-    }
+    openPreparedProjectDatabase(dir_.path());
+    if (HasFatalFailure()) return;
     gSourcePath = dir_.path();
     gControllerVersion = 2;
     main = std::make_unique<frmMain>();

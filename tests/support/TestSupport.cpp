@@ -1,6 +1,10 @@
 // Shared fixtures of the test binaries.
 #include "TestSupport.h"
 
+#include "Globals.h"
+#include "PrepareDatabase.h"
+#include "Schema.h"
+
 #include <QDir>
 
 namespace zqtest {
@@ -51,6 +55,15 @@ QStringList MsgBoxRecorder::prompts() const {
     QStringList out;
     for (const auto& c : calls_) out << c.prompt;
     return out;
+}
+
+void openPreparedProjectDatabase(const QString& folder) {
+    const QString file = QDir(folder).filePath(QStringLiteral("Corvane.cfg"));
+    zq::createStartingDatabase(file, databasePassword());
+    cnMain.open(file, databasePassword());
+    MsgBoxRecorder boxes;
+    const zq::PrepareResult r = zq::PrepareDatabase(cnMain, folder, nullptr, 2);
+    ASSERT_NE(r.status, zq::PrepareStatus::Failed) << r.error.toStdString();
 }
 
 } // namespace zqtest

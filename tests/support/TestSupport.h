@@ -26,6 +26,10 @@ protected:
     QTemporaryDir dir_;
 };
 
+// Creates a project database "Corvane.cfg" in `folder`, opens it as cnMain and runs the start-up upgrade on it
+// (controller model 2); a failed upgrade fails the test.
+void openPreparedProjectDatabase(const QString& folder);
+
 // The handler every test starts with: a box nobody scripted fails the test and answers Cancel.
 void installUnexpectedMsgBoxHandler();
 
