@@ -1,4 +1,4 @@
-// The simulator's terminal, its line pacing, the answers of both roles and the faults.
+// The simulator's terminal, its line pacing, the answers of its roles and the faults.
 #include "Simulator.h"
 
 #include "ControllerFrames.h"
@@ -123,8 +123,31 @@ Reply replyTo(const QByteArray& frame, SimSettings& s) {
     }
 }
 
+namespace panel {
+
+int numberOf(const QByteArray& frame, const char* letters) {
+    if (frame.size() != 8 || frame[7] != '\n' || !frame.startsWith(letters) || qstrlen(letters) != 4) return -1;
+    int n = 0;
+    for (int i = 4; i < 7; ++i) {
+        if (frame[i] < '0' || frame[i] > '9') return -1;
+        n = n * 10 + (frame[i] - '0');
+    }
+    return n;
+}
+
+QByteArray numbered(const char* letters, int n) {
+    return QByteArray(letters) + QByteArray::number(n).rightJustified(3, '0', true) + '\n';
+}
+
+QByteArray end(const char* letters) { return QByteArray(letters) + '\n'; }
+
+} // namespace panel
+
 struct Simulator::Shared {
     mutable std::mutex m;
+    QByteArray panelMemory = QByteArray(panel::PanelMemorySize, char(0xFF));
+    std::map<int, QByteArray> panelIr;
+    std::vector<int> panelBlocks;
     SimSettings s;
     std::array<int, 5> faults{}; // remaining answers per Fault; -1 without end
     std::vector<Event> events;
@@ -189,6 +212,7 @@ public:
         in_.clear();
         frameBuf_.clear();
         intake_ = 0;
+        panelCode_.clear();
         outFreeAt_ = inFreeAt_ = 0;
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -329,7 +353,81 @@ private:
         scheduleIn();
     }
 
+    Role role() const {
+        std::lock_guard lock(sh_->m);
+        return sh_->s.role;
+    }
+
+    // The panel reads 8-byte frames ending in a line feed, then the block or code it announced.
+    void feedPanel(const QByteArray& bytes) {
+        QByteArray stray;
+        auto flush = [&] {
+            if (!stray.isEmpty()) record(Event::StrayIn, stray);
+            stray.clear();
+        };
+        for (char c : bytes) {
+            if (intake_ > 0) {
+                panelCode_.append(c);
+                if (--intake_ == 0) {
+                    flush();
+                    panelTaken();
+                }
+                continue;
+            }
+            frameBuf_.append(c);
+            if (c == '\n') {
+                stray += frameBuf_.left(std::max<qsizetype>(0, frameBuf_.size() - 8));
+                QByteArray frame = frameBuf_.right(8);
+                frameBuf_.clear();
+                flush();
+                if (!handlePanelFrame(frame)) stray += frame;
+            } else if (frameBuf_.size() >= 8) {
+                stray.append(frameBuf_[0]);
+                frameBuf_.remove(0, 1);
+            }
+        }
+        flush();
+    }
+
+    bool handlePanelFrame(const QByteArray& frame) {
+        int block = panel::numberOf(frame, "CMDW");
+        int ir = panel::numberOf(frame, "CIRW");
+        const bool isBlock = block >= 0 && block < panel::PanelMemorySize / panel::BlockLength;
+        const bool isIr = ir >= 0 && ir <= panel::MaxIrCode;
+        if (!isBlock && !isIr) return false;
+        record(Event::FrameIn, frame);
+        emit sim_.logLine(QStringLiteral("RX ") + hexLine(frame));
+        if (takeFault(Fault::Silence)) return true;
+        panelBlock_ = isBlock;
+        panelNo_ = isBlock ? block : ir;
+        intake_ = isBlock ? panel::BlockLength : panel::IrCodeLength;
+        panelCode_.clear();
+        const int digits = takeFault(Fault::ErrorAnswers) ? (panelNo_ + 1) % 1000 : panelNo_;
+        answer(panel::numbered(isBlock ? "PMDW" : "PIRW", digits), 0);
+        return true;
+    }
+
+    void panelTaken() {
+        record(Event::CodeIn, panelCode_);
+        {
+            std::lock_guard lock(sh_->m);
+            if (panelBlock_) {
+                sh_->panelMemory.replace(panelNo_ * panel::BlockLength, panel::BlockLength, panelCode_);
+                sh_->panelBlocks.push_back(panelNo_);
+            } else {
+                sh_->panelIr[panelNo_] = panelCode_;
+            }
+        }
+        panelCode_.clear();
+        if (takeFault(Fault::Silence)) return;
+        answer(panel::end(panelBlock_ ? "PMDWEND" : "PIRWEND"), 0);
+    }
+
     void feed(const QByteArray& bytes) {
+        if (role() == Role::Panel) {
+            feedPanel(bytes);
+            return;
+        }
         static const QByteArray kHeader("ZQ2K1\n", 6);
         QByteArray stray, code;
         auto flush = [&] {
@@ -450,6 +548,9 @@ private:
     qint64 outFreeAt_ = 0, inFreeAt_ = 0;
     QByteArray frameBuf_;
     int intake_ = 0;
+    bool panelBlock_ = true; // the panel takes an image block (else an infrared code)
+    int panelNo_ = 0;
+    QByteArray panelCode_;
 };
 
 Simulator::Simulator() : shared_(std::make_shared<Shared>()) {}
@@ -593,6 +694,28 @@ bool Simulator::reappear() {
     bool ok = false;
     call([&ok](Worker& w) { ok = w.openTerminal(); }, true);
     return ok;
+}
+
+QByteArray Simulator::panelMemory() const {
+    std::lock_guard lock(shared_->m);
+    return shared_->panelMemory;
+}
+
+std::map<int, QByteArray> Simulator::panelIrCodes() const {
+    std::lock_guard lock(shared_->m);
+    return shared_->panelIr;
+}
+
+std::vector<int> Simulator::panelBlocks() const {
+    std::lock_guard lock(shared_->m);
+    return shared_->panelBlocks;
+}
+
+void Simulator::resetPanel() {
+    std::lock_guard lock(shared_->m);
+    shared_->panelMemory = QByteArray(panel::PanelMemorySize, char(0xFF));
+    shared_->panelIr.clear();
+    shared_->panelBlocks.clear();
 }
 
 std::vector<Event> Simulator::events() const {

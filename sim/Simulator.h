@@ -1,10 +1,12 @@
-// The controller simulator: a pseudo-terminal that answers as the controller or the infrared learner.
+// The controller simulator: a pseudo-terminal that answers as the controller, the infrared learner or the
+// wall panel taking a download.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,11 +21,12 @@ qint64 nowUs();
 enum class Role {
     Controller, // the console's controller box
     Learner,    // the designer's infrared learner
+    Panel,      // a wall panel taking a download: CMDWnnn / CIRWnnn frames, image blocks, infrared codes
 };
 
 enum class Fault {
-    Silence,      // frames get no answer
-    ErrorAnswers, // every answer is "ERROR1", 0x0A
+    Silence,      // frames get no answer (a panel leaves a taken block or code unanswered too)
+    ErrorAnswers, // every answer is "ERROR1", 0x0A; a panel's ready answers carry the digits of the next number
     Split,        // each answer goes out in two writes, splitGapMs apart
     Joined,       // each answer goes out joined with the next bytes (joinedExtra)
     Garbage,      // garbage bytes go out before each answer
@@ -106,6 +109,13 @@ public:
     void vanish();
     bool reappear();
 
+    // Panel role: the memory the downloads wrote (PanelMemorySize bytes, 0xFF where nothing came), the
+    // infrared codes taken by number, and the block numbers in the order they were taken.
+    QByteArray panelMemory() const;
+    std::map<int, QByteArray> panelIrCodes() const;
+    std::vector<int> panelBlocks() const;
+    void resetPanel();
+
     std::vector<Event> events() const;
     std::vector<Received> received() const;
     QByteArray receivedBytes() const;
@@ -133,6 +143,18 @@ struct Reply {
     int delayMs = 0;     // learning takes this long
 };
 Reply replyTo(const QByteArray& frame, SimSettings& settings);
+
+// The wall panel's side of a download.
+namespace panel {
+constexpr int PanelMemorySize = 32768;
+constexpr int BlockLength = 128;
+constexpr int IrCodeLength = 256;
+constexpr int MaxIrCode = 382;
+// "CMDW" and three digits and a line feed; the number, or -1 when `frame` is no such frame.
+int numberOf(const QByteArray& frame, const char* letters);
+QByteArray numbered(const char* letters, int n); // e.g. numbered("PMDW", 7) is "PMDW007", 0x0A
+QByteArray end(const char* letters);             // e.g. end("PMDWEND") is "PMDWEND", 0x0A
+} // namespace panel
 // The default learned code: 128 durations alternating high and low.
 QByteArray defaultLearnedCode();
 QString hexLine(const QByteArray& bytes);

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     p.addOption({QStringLiteral("baud"), QStringLiteral("Pacing speed (default: the port's)."), QStringLiteral("N")});
     p.addOption({QStringLiteral("fault"),
                  QStringLiteral("silence, error, split, joined or garbage; may repeat."), QStringLiteral("NAME")});
-    p.addOption({QStringLiteral("role"), QStringLiteral("controller (default) or learner."), QStringLiteral("ROLE"),
+    p.addOption({QStringLiteral("role"), QStringLiteral("controller (default), learner or panel."), QStringLiteral("ROLE"),
                  QStringLiteral("controller")});
     p.addOption({QStringLiteral("no-pace"), QStringLiteral("Answer at once instead of at the line's speed.")});
     p.process(app);
@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zqsim: --model takes 1, 2 or 4\n");
         return 2;
     }
-    s.role = p.value(QStringLiteral("role")) == QLatin1String("learner") ? zq::sim::Role::Learner
-                                                                         : zq::sim::Role::Controller;
+    const QString role = p.value(QStringLiteral("role"));
+    s.role = role == QLatin1String("learner") ? zq::sim::Role::Learner
+             : role == QLatin1String("panel") ? zq::sim::Role::Panel
+                                              : zq::sim::Role::Controller;
     s.pacing = !p.isSet(QStringLiteral("no-pace"));
     s.baud = p.value(QStringLiteral("baud")).toInt();
     sim.setSettings(s);
