@@ -6,7 +6,9 @@
 #include "Helpers.h"
 #include "Pictures.h"
 #include "Settings.h"
+#include "frmCapture.h"
 #include "frmMenu.h"
+#include "frmSetVol.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
@@ -81,7 +83,7 @@ public:
         return pc && pc->startVolumeMixer();
     }
     void mnuCapture_Click() override {
-        if (m.menuForm) m.menuForm->mnuCapture_Click();
+        if (m.menuForm) ShowCaptureWindow(m, m.menuForm->mnuCapture->isEnabled());
     }
     bool captureMenuEnabled() const override { return m.menuForm && m.menuForm->mnuCapture->isEnabled(); }
 
@@ -623,6 +625,17 @@ void frmMain::addTrayIcon() {
                    ui::vbInformation);
     });
     connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+    if (frmSetVol* vol = frmSetVol::instance()) {
+        // The volume window takes the tray's messages and brings its own menu.
+        mnuSetVol = vol->mnuSetVol;
+        connect(tray, &QSystemTrayIcon::activated, vol, [vol](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger) vol->Form_MouseMove(0, 0, kTrayLeftUp, 0);
+            if (r == QSystemTrayIcon::DoubleClick) vol->Form_MouseMove(0, 0, kTrayLeftDoubleClick, 0);
+        });
+        tray->setContextMenu(vol->mnuMain);
+        tray->show();
+        return;
+    }
     tray->setContextMenu(trayMenu);
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick) {
@@ -649,14 +662,18 @@ void frmMain::trayChanged(const TrayState& state) {
 
 void frmMain::setVolumes(const std::array<int, 4>& levels) {
     volumes_ = levels;
+    if (frmSetVol* vol = frmSetVol::instance())
+        for (int i = 0; i < 4; ++i) vol->atvSetVol->SetVol(i, levels[size_t(i)]);
 }
 
 void frmMain::setVolumeMenuEnabled(bool enabled) {
     if (mnuSetVol) mnuSetVol->setEnabled(enabled);
+    if (frmSetVol* vol = frmSetVol::instance()) vol->mnuSetVol->setEnabled(enabled);
 }
 
-bool frmMain::isMuted(int) const {
-    return false;
+bool frmMain::isMuted(int line) const {
+    frmSetVol* vol = frmSetVol::instance();
+    return vol && vol->atvSetVol->IsMute(line);
 }
 
 void frmMain::beep() {

@@ -9,7 +9,10 @@
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
+#include "frmCapture.h"
 #include "frmMenu.h"
+#include "frmSetVol.h"
+#include "frm提示关机.h"
 #include "frmSplash.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
@@ -90,11 +93,12 @@ void attachPcFunctions(frmMain& main) {
     frmMain* m = &main;
     pc->onMinimize = [m] { m->showMinimized(); };
     pc->onExit = [m] { m->cmdExit_Click(); };
-    pc->onCapture = [m] {
-        if (m->menuForm) m->menuForm->mnuCapture_Click();
-    };
+    pc->onCapture = [m] { ShowCaptureWindow(*m, m->menuForm && m->menuForm->mnuCapture->isEnabled()); };
     pc->captureEnabled = [m] { return m->menuForm && m->menuForm->mnuCapture->isEnabled(); };
-    // The shutdown prompt joins with the accessories; until then the computer is not shut down.
+    pc->shutdownPrompt = [m] {
+        frm提示关机 prompt(m);
+        return prompt.ask();
+    };
     pc->closeDatabase = [] { cnMain.close(); };
     pc->reopenDatabase = [] { cnMain.reopen(); };
     pc->showMainWindow = [m](bool shown) { m->setVisible(shown); };
@@ -241,6 +245,7 @@ StartResult StartUp(const StartOptions& options) {
         gControllerVersion = ReadControllerVersion(2);
         main->commands->codes = loadCodeRows(cnMain);
         main->commands->gCaptureCardType = gCaptureCardType;
+        new frmSetVol(*main); // lives as long as the main window; takes the tray's messages
         gFrameOffsetX = sizingFramePixels() * ui::twipsPerPixel();
         gFrameOffsetY = sizingFramePixels() * ui::twipsPerPixel();
 
@@ -253,6 +258,10 @@ StartResult StartUp(const StartOptions& options) {
         main->menuForm = menu;
         out.menu = menu;
         menu->Form_Load();
+        // The menu's "视频最大化(&C)" opens the full-screen monitor window.
+        QObject::disconnect(menu->mnuCapture, &QAction::triggered, menu, nullptr);
+        QObject::connect(menu->mnuCapture, &QAction::triggered, menu,
+                         [main, menu] { ShowCaptureWindow(*main, menu->mnuCapture->isEnabled()); });
 
         delete drag;
         delete splash;
