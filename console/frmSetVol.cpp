@@ -91,10 +91,8 @@ frmSetVol::frmSetVol(frmMain& main, int tickMs)
     Form_Load();
 }
 
-frmSetVol::~frmSetVol() {
-    // The console's queue must not wait for a volume transfer that can no longer end.
-    if (main_.link) main_.link->gVolumeWindowBusy = false;
-}
+// Destroyed with the main window, after its link: nothing of the link is touched here.
+frmSetVol::~frmSetVol() = default;
 
 void frmSetVol::Form_Load() {
     volumeQueue.clear();
