@@ -42,7 +42,7 @@ inline constexpr int kTrayRightUp = 517;
 class frmSetVol : public QWidget {
     Q_OBJECT
 public:
-    // tmrVol's interval in ms; tests may shorten nothing here, the link's time-outs are theirs.
+    // tickMs: tmrVol's interval, 10 ms.
     explicit frmSetVol(frmMain& main, int tickMs = 10);
     ~frmSetVol() override;
 
