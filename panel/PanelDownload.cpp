@@ -13,6 +13,8 @@ namespace {
 const QString kReady = QStringLiteral("| | | | |  就绪 > > >");
 }
 
+void ClearPanelSet() { rsPanelAction.clear(); }
+
 PanelDownload::PanelDownload(QObject* parent) : QObject(parent), port_(this), timOver_(this) {
     port_.setSettings(QStringLiteral("9600,n,8,1"));
     timOver_.setInterval(AnswerTimeoutMs);

@@ -24,6 +24,10 @@ using PortReleaseHook = std::function<void()>;
 // One download at a time; everything runs on the thread that owns the object (the window's).
 // The main window connects its status label, progress bar and write menu item to the signals and calls
 // WritePanelSet from mnuWriteSet after moving the focus to lstCommand.
+// "清除面板设置": the open set's command list in memory becomes empty (the database is untouched until the
+// set is saved). The window then shows the start-up commands of its panel.
+void ClearPanelSet();
+
 class PanelDownload : public QObject {
     Q_OBJECT
 public:

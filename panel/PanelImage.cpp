@@ -32,15 +32,23 @@ QString placeName(int buttonId, int pressOrder) {
                                                                             : QStringLiteral("第一命令区"));
 }
 
-// Commands of one place, ascending ListIndex (the order read among equals).
-std::vector<const PanelAction*> placeCommands(const std::vector<PanelAction>& rows, int buttonId,
-                                              std::optional<int> pressOrder) {
-    std::vector<const PanelAction*> out;
-    for (const PanelAction& a : rows)
-        if (a.ButtonID == buttonId && (!pressOrder || a.PressOrder == *pressOrder)) out.push_back(&a);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const PanelAction* x, const PanelAction* y) { return x->ListIndex < y->ListIndex; });
-    return out;
+// Commands per key and area (ButtonID, PressOrder), each list in ascending ListIndex (the order read among
+// equals); the start-up commands of either area under (-1, -1).
+using Places = std::map<std::pair<int, int>, std::vector<const PanelAction*>>;
+
+Places groupPlaces(const std::vector<PanelAction>& rows) {
+    Places places;
+    for (const PanelAction& a : rows) places[{a.ButtonID, a.ButtonID == -1 ? -1 : a.PressOrder}].push_back(&a);
+    for (auto& [key, list] : places)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const PanelAction* x, const PanelAction* y) { return x->ListIndex < y->ListIndex; });
+    return places;
+}
+
+const std::vector<const PanelAction*>& placeCommands(const Places& places, int buttonId, int pressOrder) {
+    static const std::vector<const PanelAction*> none;
+    auto it = places.find({buttonId, pressOrder});
+    return it == places.end() ? none : it->second;
 }
 
 int placeBytes(const std::vector<const PanelAction*>& commands) {
@@ -137,7 +145,7 @@ void convertCommands(std::vector<PanelAction>& rows, const std::vector<RsCodeRow
 }
 
 // What the panel cannot hold, after conversion; empty when the set fits.
-QString checkFits(const std::vector<PanelAction>& rows, const PanelTypeRow& t, size_t rsCount, size_t irCount) {
+QString checkFits(const std::vector<PanelAction>& rows, const Places& places, const PanelTypeRow& t, size_t rsCount, size_t irCount) {
     if (rsCount > size_t(RsCodeSlotCount - 1))
         return refused(QStringLiteral("本设置使用了 %1 条RS232设备控制码，面板最多只能存放 %2 条")
                            .arg(rsCount)
@@ -156,14 +164,14 @@ QString checkFits(const std::vector<PanelAction>& rows, const PanelTypeRow& t, s
     for (int b = 0; b <= t.MaxButton; ++b)
         for (int order : {0, 1}) {
             const int size = order == 0 ? FirstAreaSize : SecondAreaSize;
-            const int used = placeBytes(placeCommands(rows, b, order));
+            const int used = placeBytes(placeCommands(places, b, order));
             if (used > size)
                 return refused(placeName(b, order) + QStringLiteral("的命令共 %1 字节，超过 %2 字节").arg(used).arg(size));
         }
     int stream = 0;
     for (int b = 0; b <= t.MaxButton; ++b)
-        if (!placeCommands(rows, b, 1).empty()) stream += 2;
-    const auto startup = placeCommands(rows, -1, std::nullopt);
+        if (!placeCommands(places, b, 1).empty()) stream += 2;
+    const auto startup = placeCommands(places, -1, -1);
     stream += startup.empty() ? 1 : placeBytes(startup);
     const int room = t.BlockCount * 128 - t.StartupBase;
     if (stream > room)
@@ -202,25 +210,26 @@ PanelImageBuild buildPanelImage(std::vector<PanelAction> rows, const std::vector
     PanelImage img;
     img.blockCount = t.BlockCount;
     convertCommands(rows, rsCodes, irCodes, img.rsRsSend, img.rsIrSend);
-    if (QString why = checkFits(rows, t, img.rsRsSend.size(), img.rsIrSend.size()); !why.isEmpty())
+    const Places places = groupPlaces(rows);
+    if (QString why = checkFits(rows, places, t, img.rsRsSend.size(), img.rsIrSend.size()); !why.isEmpty())
         return {std::nullopt, why};
 
     img.bytes = QByteArray(PanelImageSize, char(0xFF));
     for (int b = 0; b <= t.MaxButton; ++b) {
         int pos = b * FirstAreaSize;
-        for (const PanelAction* a : placeCommands(rows, b, 0)) pos = writeRecord(img.bytes, pos, *a);
+        for (const PanelAction* a : placeCommands(places, b, 0)) pos = writeRecord(img.bytes, pos, *a);
         pos = t.SecondAreaBase + b * SecondAreaSize;
-        for (const PanelAction* a : placeCommands(rows, b, 1)) pos = writeRecord(img.bytes, pos, *a);
+        for (const PanelAction* a : placeCommands(places, b, 1)) pos = writeRecord(img.bytes, pos, *a);
     }
     int p = t.StartupBase;
     for (int b = 0; b <= t.MaxButton; ++b) {
         img.bytes[p] = char(SecondAreaMark);
-        if (!placeCommands(rows, b, 1).empty()) {
+        if (!placeCommands(places, b, 1).empty()) {
             img.bytes[p + 1] = char(0x80 + b);
             p += 2;
         }
     }
-    for (const PanelAction* a : placeCommands(rows, -1, std::nullopt)) p = writeRecord(img.bytes, p, *a);
+    for (const PanelAction* a : placeCommands(places, -1, -1)) p = writeRecord(img.bytes, p, *a);
     FillRsCodeSlots(img.bytes, img.rsRsSend, panelType);
     return {std::move(img), {}};
 }

@@ -242,8 +242,11 @@ TEST_F(PanelDownloadTest, SecondWriteWhileOneRunsDoesNothing) {
 }
 
 TEST_F(PanelDownloadTest, ClearedSetWritesAnImageWithoutCommands) {
-    rsPanelAction.rows() = {cmd(0, 0, 0, 16)};
-    rsPanelAction.clear();
+    rsPanelAction.rows() = {cmd(0, 0, 0, 16), cmd(-1, 0, 0, 16), cmd(3, 1, 0, 13, 1)};
+    rsPanelAction.setView(PanelActionTable::View{3, 1});
+    ClearPanelSet();
+    EXPECT_EQ(rsPanelAction.count(), 0);
+    EXPECT_TRUE(rsPanelAction.commandsOf(-1, 0).empty());
     zqtest::MsgBoxRecorder boxes;
     dl.WritePanelSet();
     ASSERT_TRUE(waitFinished());
