@@ -6,6 +6,18 @@
 
 using namespace zq::panel;
 
+static PanelAction command(int button, int pressOrder, int listIndex, int commandId, int para1, int para2) {
+    PanelAction a;
+    a.PSetID = 1;
+    a.ButtonID = button;
+    a.PressOrder = pressOrder;
+    a.ListIndex = listIndex;
+    a.CommandID = commandId;
+    a.Para1 = para1;
+    a.Para2 = para2;
+    return a;
+}
+
 int main() {
     for (int type : {1, 2}) {
         const PanelTypeRow& t = panelTypeRow(type);
@@ -17,9 +29,9 @@ int main() {
             ir.push_back({id, {}, {}, QByteArray(256, char(id))});
         }
         for (int b = 0; b <= t.MaxButton; ++b) {
-            for (int i = 0; i < 42; ++i) rows.push_back({-1, 1, b, 0, i, i % 2 ? 3 : 4, 1, 1 + (b + i) % 60});
+            for (int i = 0; i < 42; ++i) rows.push_back(command(b, 0, i, i % 2 ? 3 : 4, 1, 1 + (b + i) % 60));
             if (b < 40) // the start-up stream marks each key with second-area commands
-                for (int i = 0; i < 21; ++i) rows.push_back({-1, 1, b, 1, i, 14, 5, 0});
+                for (int i = 0; i < 21; ++i) rows.push_back(command(b, 1, i, 14, 5, 0));
         }
         const int runs = 50;
         QElapsedTimer timer;

@@ -57,7 +57,9 @@ TEST_P(PageFillTest, PageShowsTheActionsFields) {
         else
             ADD_FAILURE() << "no control";
     }
-    if (c.caption) EXPECT_EQ(tab->frameDownPropertise[c.page]->title(), QString::fromUtf8(c.caption));
+    if (c.caption) {
+        EXPECT_EQ(tab->frameDownPropertise[c.page]->title(), QString::fromUtf8(c.caption));
+    }
     EXPECT_EQ(saves, 0);
     EXPECT_FALSE(formLoad);
 }

@@ -258,7 +258,9 @@ TEST_F(ConsoleTest, FunctionKeysMinimiseLeaveAndReadTheCodesAgain) {
         EXPECT_EQ(main->unloaded, c.leaves);
         EXPECT_EQ(main->commands->gExitRequested, c.leaves);
         EXPECT_EQ(cnMain.isOpen(), !c.leaves);
-        if (!c.leaves) EXPECT_TRUE(main->isMinimized());
+        if (!c.leaves) {
+            EXPECT_TRUE(main->isMinimized());
+        }
         main.reset();
     }
 

@@ -39,7 +39,9 @@ TEST_F(PagesTest, PageByCommand) {
         rsPanelAction.clear();
         show(c.model, 1, c.kind, 0, 0);
         EXPECT_EQ(ed->shownPage(), c.page) << c.kind;
-        if (c.title) EXPECT_EQ((c.page == 0 ? ed->labVideoTitle : ed->labAudioTitle)->text(), c.title);
+        if (c.title) {
+            EXPECT_EQ((c.page == 0 ? ed->labVideoTitle : ed->labAudioTitle)->text(), c.title);
+        }
     }
 }
 

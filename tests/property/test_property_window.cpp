@@ -183,9 +183,13 @@ TEST_F(Property, FillingFollowsTheObjectKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.select());
-        if (c.title) EXPECT_EQ(property->windowTitle(), QString::fromUtf8(c.title));
+        if (c.title) {
+            EXPECT_EQ(property->windowTitle(), QString::fromUtf8(c.title));
+        }
         EXPECT_EQ(property->txtCaption->isEnabled(), c.caption);
-        if (c.caption) EXPECT_EQ(property->txtCaption->isReadOnly(), c.locked);
+        if (c.caption) {
+            EXPECT_EQ(property->txtCaption->isReadOnly(), c.locked);
+        }
         EXPECT_EQ(property->txtTip->isEnabled(), c.tip);
         EXPECT_EQ(property->cboFont->isEnabled(), c.font);
         EXPECT_EQ(property->txtFontSize->isEnabled(), c.font);
@@ -203,7 +207,9 @@ TEST_F(Property, FillingFollowsTheObjectKind) {
         QStringList slotTitles;
         for (int i = 0; i < property->lstPicture->count(); ++i)
             slotTitles << property->lstPicture->item(i)->text();
-        if (c.pictures) EXPECT_EQ(slotTitles, c.pictureSlots);
+        if (c.pictures) {
+            EXPECT_EQ(slotTitles, c.pictureSlots);
+        }
         EXPECT_FALSE(property->isFormLoad());
     }
     // The button's fields carry its row's values.
@@ -269,7 +275,9 @@ TEST_F(Property, SaveWritesTheRowOfEachPanelObject) {
         const QRect shown = c.shown();
         EXPECT_EQ(shown.width(), c.stored[2]);
         EXPECT_EQ(shown.height(), c.stored[3]);
-        if (c.panelId == 1 || c.panelId == -5) EXPECT_EQ(shown.topLeft(), QPoint(c.stored[0], c.stored[1]));
+        if (c.panelId == 1 || c.panelId == -5) {
+            EXPECT_EQ(shown.topLeft(), QPoint(c.stored[0], c.stored[1]));
+        }
     }
     EXPECT_EQ(twipsGeometry(work->Panel[0]), twipsGeometry(work->Panel[1])) << "both pages move together";
 }
