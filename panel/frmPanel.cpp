@@ -1,6 +1,8 @@
 #include "frmPanel.h"
 
 #include "Globals.h"
+#include "PanelCommandPages.h"
+#include "PanelDownload.h"
 #include "PanelKeyButton.h"
 #include "PanelSetStore.h"
 #include "PanelState.h"
@@ -15,14 +17,20 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zq::panel {
 
 using namespace zq::ui;
 
 namespace {
+
+constexpr int kWindowHeightTwips = 6795;
+constexpr int kDebugGridHeightTwips = 1935;
 
 QPixmap keyPicture(QSize size, QColor fill) {
     QPixmap p(size);
@@ -36,7 +44,7 @@ QPixmap keyPicture(QSize size, QColor fill) {
 } // namespace
 
 frmPanel::frmPanel() {
-    setFixedSize(twipsToPixels(10800), twipsToPixels(6795));
+    setFixedSize(twipsToPixels(10800), twipsToPixels(kWindowHeightTwips));
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -49,8 +57,8 @@ frmPanel::frmPanel() {
     mnuFileExit = file->addAction(QStringLiteral("退出(&X)"), this, &frmPanel::mnuFileExit_Click);
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu* reset = menuBar()->addMenu(QStringLiteral("重置(&R)"));
-    reset->addAction(QStringLiteral("清除面板设置"));
-    reset->addAction(QStringLiteral("刷新面板控制码"));
+    mnuResetRet = reset->addAction(QStringLiteral("清除面板设置"), this, &frmPanel::mnuResetRet_Click);
+    mnuResetCode = reset->addAction(QStringLiteral("刷新面板控制码"), this, &frmPanel::mnuResetCode_Click);
     mnuCommPorts = menuBar()->addMenu(QStringLiteral("通信端口(&P)"));
     QMenu* other = nullptr;
     for (int n = 1; n <= 8; ++n) {
@@ -60,7 +68,7 @@ frmPanel::frmPanel() {
         mnuCommPort[n]->setCheckable(true);
     }
     QMenu* transfer = menuBar()->addMenu(QStringLiteral("传送接收(&W)"));
-    mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"));
+    mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"), this, &frmPanel::mnuWriteSet_Click);
     mnuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(QStringLiteral("帮助主题"));
@@ -73,17 +81,36 @@ frmPanel::frmPanel() {
     imgSmallIndicator = new QLabel(central);
     imgSmallIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::yellow));
     imgSmallIndicator->hide();
-    lblActionOrder = new QLabel(QStringLiteral("开机命令"), central);
-    lblActionOrder->setGeometry(twipsToPixels(QRect(8415, 855, 2000, 300)));
-    labLedNumber = new QLabel(central);
-    labLedNumber->setGeometry(twipsToPixels(QRect(300, 4500, 1200, 300)));
     editorArea = new QWidget(central);
-    editorArea->setGeometry(twipsToPixels(QRect(8265, 1080, 2295, 4800)));
+    editorArea->setObjectName(QStringLiteral("editorArea"));
+    editorArea->setGeometry(twipsToPixels(QRect(8265, 700, 2295, 5250)));
+    auto* editorLayout = new QVBoxLayout(editorArea);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editor = new PanelCommandEditor(editorArea);
+    editorLayout->addWidget(editor);
+    lblActionOrder = editor->lblActionOrder;
+    labLedNumber = editor->labLedNumber;
+    // The parameter pages lie under the panel picture, the debug grid under the window's normal height.
+    editor->settingsArea->setParent(central);
+    editor->settingsArea->setGeometry(twipsToPixels(QRect(480, 4560, 7400, 1335)));
+    editor->settingsArea->show();
+    editor->dtgTest->setParent(central);
+    editor->dtgTest->hide();
+    connect(editor, &PanelCommandEditor::debugGridToggled, this, &frmPanel::debugGridToggled);
     process = new QProgressBar(central);
     process->setGeometry(twipsToPixels(QRect(3390, 6000, 7095, 255)));
     process->setTextVisible(false);
     labSendName = new QLabel(central);
     labSendName->setGeometry(twipsToPixels(QRect(150, 6045, 3200, 255)));
+
+    download = new PanelDownload(this);
+    download->setMessageParent(this);
+    connect(download, &PanelDownload::statusChanged, labSendName, &QLabel::setText);
+    connect(download, &PanelDownload::progressChanged, this, [this](int value, int maximum) {
+        if (maximum > 0) process->setMaximum(maximum);
+        process->setValue(value);
+    });
+    connect(download, &PanelDownload::writeEnabledChanged, mnuWrite, &QAction::setEnabled);
 }
 
 void frmPanel::buildPanel(int panelType) {
@@ -128,6 +155,8 @@ void frmPanel::Form_Load() {
     for (int n = 1; n <= 8; ++n) mnuCommPort[n]->setChecked(n == commPort);
     const int panelVersion = ValInt(GetRegSetting(Reg::PanelVersion, QStringLiteral("2")));
     if (panelVersion != 1 && panelVersion != 2) SaveRegSetting(Reg::PanelVersion, QStringLiteral("2"));
+    editor->LoadCommandCatalog(cnMain);
+    editor->loadCodeLists();
     labSendName->setText(QStringLiteral("| | | | |  就绪 > > >"));
     show();
     QApplication::restoreOverrideCursor();
@@ -149,8 +178,7 @@ void frmPanel::keyMouseDown(int panelType, const PanelKey& key, int button) {
     }
     if (id != intCurrentButton) {
         intCurrentButton = id;
-        lblActionOrder->hide();
-        if (onKeySelected) onKeySelected(id);
+        editor->selectKey(id);
     }
     const auto& list = keys_[panelType];
     const auto all = panelKeys(panelType);
@@ -168,9 +196,8 @@ void frmPanel::keyMouseDown(int panelType, const PanelKey& key, int button) {
 
 void frmPanel::gpbStartCommand_Click() {
     intCurrentButton = -1;
-    lblActionOrder->show();
     imgSmallIndicator->hide();
-    if (onStartupSelected) onStartupSelected();
+    editor->selectStartup();
     if (intPanelType >= 0 && intPanelType <= 2 && startKeys_[intPanelType])
         placeIndicator(imgIndicator, startKeys_[intPanelType]);
 }
@@ -181,12 +208,17 @@ void frmPanel::mnuCommPort_Click(int n) {
 }
 
 void frmPanel::mnuFileOpenSet_Click() {
+    const int open = lngCurrentPSetId;
     int chosen = -1;
     {
         frmPSet dlg(this);
         chosen = dlg.OpenPset(lngCurrentPSetId, runSetDialog);
     }
-    if (chosen == -1) return;
+    if (chosen == -1) {
+        // No choice: the open set stays open, whatever the dialog did to the current id.
+        lngCurrentPSetId = open;
+        return;
+    }
     lngCurrentPSetId = chosen;
     std::optional<PanelSetHeader> h;
     try {
@@ -206,11 +238,13 @@ void frmPanel::mnuFileOpenSet_Click() {
         rsPanelAction.rows() = readPanelActions(cnMain, chosen);
     } catch (const db::DbError&) {
     }
+    editor->LoadCommandCatalog(cnMain);
+    editor->fillLedStatus();
     gpbStartCommand_Click();
 }
 
 void frmPanel::mnuFileSaveSet_Click() {
-    if (commitEdits) commitEdits();
+    editor->commitEdits();
     QApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     labSendName->setText(QStringLiteral("| | | | | 正在保存面板设置..."));
@@ -238,6 +272,33 @@ void frmPanel::mnuFileExit_Click() {
     close();
 }
 
+void frmPanel::mnuWriteSet_Click() {
+    if (blnSending || download->busy()) return;
+    editor->commitEdits();
+    download->setCommPort(commPort);
+    download->WritePanelSet();
+}
+
+void frmPanel::mnuResetRet_Click() {
+    ClearPanelSet();
+    gpbStartCommand_Click();
+}
+
+void frmPanel::mnuResetCode_Click() {
+    editor->mnuResetCode_Click(cnMain);
+}
+
+void frmPanel::Form_DblClick() {
+    editor->Form_DblClick();
+}
+
+void frmPanel::debugGridToggled(bool shown) {
+    const int grid = twipsToPixels(kDebugGridHeightTwips);
+    const int normal = twipsToPixels(kWindowHeightTwips);
+    if (shown && height() == normal) editor->dtgTest->setGeometry(0, centralWidget()->height(), width(), grid);
+    setFixedSize(width(), shown ? normal + grid : normal);
+}
+
 void frmPanel::mnuAbout_Click() {
     MsgBox(QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION), vbInformation,
            QStringLiteral("ZQ36面板编程设计"), this);
@@ -250,6 +311,9 @@ void frmPanel::closeEvent(QCloseEvent* e) {
 
 void frmPanel::mouseDoubleClickEvent(QMouseEvent* e) {
     QMainWindow::mouseDoubleClickEvent(e);
+    // Only the window's own surface, not a double click that a child let through.
+    QWidget* under = childAt(e->position().toPoint());
+    if (under == nullptr || under == centralWidget()) Form_DblClick();
 }
 
 } // namespace zq::panel

@@ -16,6 +16,8 @@ namespace zq::panel {
 
 class GraphicButton;
 class frmPSet;
+class PanelCommandEditor;
+class PanelDownload;
 
 class frmPanel : public QMainWindow {
     Q_OBJECT
@@ -25,25 +27,25 @@ public:
     std::array<QWidget*, 3> picControl{};
     QLabel* imgIndicator;
     QLabel* imgSmallIndicator;
-    QLabel* lblActionOrder;
-    QLabel* labLedNumber;
+    QLabel* lblActionOrder; // the editor's
+    QLabel* labLedNumber;   // the editor's, beside the LED page's number field
     QLabel* labSendName;
     QProgressBar* process;
-    QWidget* editorArea; // the command editor goes here
+    QWidget* editorArea; // holds the command editor's lists
+    PanelCommandEditor* editor;
+    PanelDownload* download;
     QMenu* mnuCommPorts;
     std::array<QAction*, 9> mnuCommPort{}; // 1..8
     QAction* mnuFileOpenSet;
     QAction* mnuFileSaveSet;
     QAction* mnuFileExit;
-    QAction* mnuWrite;
+    QAction* mnuWrite; // mnuWriteSet
+    QAction* mnuResetRet;
+    QAction* mnuResetCode;
 
     int intCurrentButton = -1;
     int commPort = 1; // Tag of mnuCommPorts
 
-    // Hooks to the command editor: a key or the start-up commands were selected; edits to be committed.
-    std::function<void(int buttonId)> onKeySelected;
-    std::function<void()> onStartupSelected;
-    std::function<void()> commitEdits;
     // Runs the set dialog (tests drive it); the default shows it modally.
     std::function<void(frmPSet&)> runSetDialog;
 
@@ -54,6 +56,10 @@ public:
     void mnuFileOpenSet_Click();
     void mnuFileSaveSet_Click();
     void mnuFileExit_Click();
+    void mnuWriteSet_Click();
+    void mnuResetRet_Click();
+    void mnuResetCode_Click();
+    void Form_DblClick();
     void mnuAbout_Click();
 
     // The key controls of a model, in the order of panelKeys().
@@ -70,6 +76,7 @@ protected:
 private:
     void buildPanel(int panelType);
     void placeIndicator(QLabel* mark, QWidget* key);
+    void debugGridToggled(bool shown);
     std::array<std::vector<GraphicButton*>, 3> keys_;
     std::array<GraphicButton*, 3> startKeys_{};
 };

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Helpers.h"
+#include "PanelFrames.h"
 #include "PanelState.h"
 #include "PrepareDatabase.h"
 #include "Settings.h"
@@ -67,7 +68,9 @@ StartResult StartUp(const StartOptions& options) {
             return out;
         }
         lngControllerType = readControllerTypeSetting(2);
+        InitFrames();
         auto* main = new frmPanel;
+        if (options.runSetDialog) main->runSetDialog = options.runSetDialog;
         main->setAttribute(Qt::WA_DeleteOnClose);
         out.main = main;
         delete splash;

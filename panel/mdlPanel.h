@@ -8,10 +8,12 @@ class frmLogin;
 namespace zq::panel {
 
 class frmPanel;
+class frmPSet;
 
 struct StartOptions {
     std::function<void(frmLogin&)> runLogin; // default: modal
     bool openSet = true;                     // the main window's load asks for a set
+    std::function<void(frmPSet&)> runSetDialog; // default: modal
 };
 struct StartResult {
     enum Status { Running, Failed, Ended } status = Failed;
