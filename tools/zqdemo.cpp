@@ -9,6 +9,46 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+struct DemoAction {
+    int commandId, para1, para2, para3;
+};
+struct DemoButton {
+    int buttonId;
+    const char* caption;
+    std::vector<DemoAction> press;
+};
+
+// Captions and press lists of some main buttons, with commands a model-2 controller offers.
+void addDemoButtons(int templateId) {
+    const std::vector<DemoButton> buttons = {
+        {0, "系统开机", {{7, 1, 0, 500}, {7, 5, 0, 0}}},
+        {1, "系统关机", {{7, 6, 0, 0}, {9, 0, 3, 0}}},
+        {2, "台式电脑", {{2, 0, 0, 0}, {4, 0, 0, 0}}},
+        {3, "手提电脑", {{2, 1, 0, 0}, {4, 1, 0, 0}}},
+        {4, "数字展台", {{2, 2, 0, 0}, {4, 2, 0, 0}}},
+        {5, "幕布下降", {{7, 5, 0, 0}}},
+        {6, "幕布上升", {{7, 6, 0, 0}}},
+        {7, "幕布停止", {{7, 7, 0, 0}}},
+    };
+    for (const DemoButton& b : buttons) {
+        cnMain.execute(QStringLiteral("UPDATE Buttons SET Caption=? WHERE TemplateID=? AND PanelID=0 AND ButtonID=?"),
+                       {QString::fromUtf8(b.caption), templateId, b.buttonId});
+        cnMain.execute(QStringLiteral("DELETE FROM MouseAction WHERE TemplateID=? AND PanelID=0 AND ButtonID=?"),
+                       {templateId, b.buttonId});
+        int order = 0;
+        for (const DemoAction& a : b.press)
+            cnMain.execute(QStringLiteral("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, "
+                                          "ActionID, CommandID, Para1, Para2, Para3, Para4) "
+                                          "VALUES (?, 0, ?, 1, ?, ?, ?, ?, ?, 0)"),
+                           {templateId, b.buttonId, order++, a.commandId, a.para1, a.para2, a.para3});
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv); // the default pictures are drawn
@@ -30,6 +70,7 @@ int main(int argc, char** argv) {
                            {id, QStringLiteral("演示模板"), QStringLiteral("admin"), QStringLiteral("演示学校"),
                             QDateTime::currentDateTime()});
             zq::designer::WriteNewTemplateDefaults(cnMain, id, args[1], 15);
+            addDemoButtons(id);
             cnMain.CommitTrans();
             if (!zq::SaveSysSetting(zq::setting::DefaultTemplate, QString::number(id))) {
                 std::fprintf(stderr, "zqdemo: the default template could not be saved\n");
