@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "Pictures.h"
 #include "Settings.h"
+#include "frmCapture.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "mdlZQControl.h"
@@ -339,14 +340,8 @@ void frmMenu::mnuVideo_Click() {
 }
 
 void frmMenu::mnuCapture_Click() {
-    if (!mnuCapture->isEnabled()) return;
-    frmMain* m = main_;
-    m->hide();
-    CaptureWindow* capture = (gCaptureCardType == 2) ? m->SDK_20001 : m->Capwnd2;
-    capture->stopCapture();
-    // No full-screen monitor window on this platform yet: the video and the main window come back at once.
-    capture->start();
-    m->show();
+    // The full-screen monitor window; it does nothing while the item is disabled.
+    ShowCaptureWindow(*main_, mnuCapture->isEnabled());
 }
 
 void frmMenu::mnuExit_Click() {

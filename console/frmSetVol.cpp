@@ -121,10 +121,11 @@ void frmSetVol::sendVolumeFrame(const QByteArray& frame) {
         // A time-out closed the port: it opens again quietly; when it cannot, the time-out ends the step.
         if (!port.PortOpen() && !link.portMarkedInvalid()) port.setPortOpen(true);
         if (port.PortOpen()) {
-            port.Output(frame);
+            // Old input goes before the write: emptied after it, a quick answer would be thrown away.
             link.RxBuffer.clear();
             port.setInBufferCount(0);
             port.setRThreshold(7);
+            port.Output(frame);
         }
     } catch (const comm::CommError&) {
     }

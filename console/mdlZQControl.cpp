@@ -258,10 +258,6 @@ StartResult StartUp(const StartOptions& options) {
         main->menuForm = menu;
         out.menu = menu;
         menu->Form_Load();
-        // The menu's "视频最大化(&C)" opens the full-screen monitor window.
-        QObject::disconnect(menu->mnuCapture, &QAction::triggered, menu, nullptr);
-        QObject::connect(menu->mnuCapture, &QAction::triggered, menu,
-                         [main, menu] { ShowCaptureWindow(*main, menu->mnuCapture->isEnabled()); });
 
         delete drag;
         delete splash;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(sim.start(path(QStringLiteral("ttyZQ"))));
         comm::setDevicePathForPort(1, sim.devicePath());
         LinkTimings t;
-        t.frameTimeoutMs = 400;
+        t.frameTimeoutMs = 2000; // no test here waits for a time-out; a loaded machine answers late
         main = std::make_unique<frmMain>(t);
         main->link->setCommPort(1);
         main->link->start();
@@ -39,12 +40,17 @@ protected:
         sim.stop();
         TempFolderTest::TearDown();
     }
+    bool quiet() const {
+        return !vol->tmrVol.isActive() && !main->link->gLinkBusy && !main->link->tmrOver.isActive();
+    }
+    // Quiet for 300 ms on end: the line is also quiet for a moment between two moves.
     bool waitQuiet(int ms = 5000) {
-        return waitUntil(
-            [this] {
-                return !vol->tmrVol.isActive() && !main->link->gLinkBusy && !main->link->tmrOver.isActive();
-            },
-            ms);
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (!waitUntil([this] { return quiet(); }, int(deadline.remainingTime()))) return false;
+            if (!waitUntil([this] { return !quiet(); }, 300)) return true;
+        }
+        return false;
     }
     std::vector<QByteArray> volumeFrames() const {
         std::vector<QByteArray> out;
@@ -69,6 +75,8 @@ TEST_F(VolumeWindowTest, MovesAreSentOneFramePerAnswerThenTheLevelsAreAsked) {
     v.sldVol[0]->setValue(v.sldVol[0]->value() - 2);
     EXPECT_EQ(vol->volumeQueue.size(), 3u);
     main->link->gLinkBusy = false;
+    // The line is quiet for a moment between moves too: wait for the query to be sent and answered.
+    ASSERT_TRUE(waitUntil([this] { return volumeFrames().size() >= 4; }, 5000));
     ASSERT_TRUE(waitQuiet());
     const std::vector<QByteArray> expected{volumeFrame(5, 3), volumeFrame(6, 1), volumeFrame(5, 2),
                                            volumeFrame(13, 2)};

@@ -172,8 +172,8 @@ TEST_F(PanelDownloadTest, AnswersThatDoNotMatchEndTheWriteByTimeOutAndTheNextSta
         const char* name;
         Fault fault;
     } cases[] = {{"wrong digits", Fault::ErrorAnswers}, {"silence", Fault::Silence}, {"garbage", Fault::Garbage}};
-    dl.timOver().setInterval(400);
     for (const auto& c : cases) {
+        dl.timOver().setInterval(400); // the faulty answers end by time-out soon
         sim.clearFaults();
         sim.clearRecords();
         sim.resetPanel();
@@ -200,8 +200,9 @@ TEST_F(PanelDownloadTest, AnswersThatDoNotMatchEndTheWriteByTimeOutAndTheNextSta
         sim.clearFaults();
         sim.clearRecords();
         results.clear();
+        dl.timOver().setInterval(5000); // the clean rewrite must not time out on a loaded machine
         dl.WritePanelSet();
-        ASSERT_TRUE(waitFinished()) << c.name;
+        ASSERT_TRUE(waitFinished(20000)) << c.name;
         EXPECT_EQ(results, std::vector<bool>{true}) << c.name;
         EXPECT_EQ(sim.frames(), numbered("CMDW", 176)) << c.name;
     }
