@@ -1,5 +1,5 @@
 // zqdemo [--conf ZQControl.conf] PATH SOURCEPATH: adds a demo template with the default content of a new
-// template to the project database at PATH and makes it the default template.
+// template to the project database at PATH, makes it the default template, and adds an empty panel set.
 #include "Globals.h"
 #include "Settings.h"
 #include "TemplateDefaults.h"
@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
                             QDateTime::currentDateTime()});
             zq::designer::WriteNewTemplateDefaults(cnMain, id, args[1], 15);
             addDemoButtons(id);
+            // A panel set for ZQPanel's set dialog to offer.
+            cnMain.execute(QStringLiteral("INSERT INTO PSet (PSetID, PSetName, Author, Company, CreateTime, "
+                                          "LastUpdateTime, PanelType, isFactory) VALUES (1, ?, ?, ?, ?, ?, 1, 0)"),
+                           {QStringLiteral("演示面板"), QStringLiteral("admin"), QStringLiteral("演示学校"),
+                            QDateTime::currentDateTime(), QDateTime::currentDateTime()});
             cnMain.CommitTrans();
             if (!zq::SaveSysSetting(zq::setting::DefaultTemplate, QString::number(id))) {
                 std::fprintf(stderr, "zqdemo: the default template could not be saved\n");
