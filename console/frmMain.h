@@ -96,7 +96,7 @@ public:
     int lngDragX = 0, lngDragY = 0;
     bool unloaded = false;
 
-    // The PC functions -3 to -9 of another part plug in here; without one they do nothing.
+    // The PC functions -3 to -9 (PcFunctions) plug in here; without them they do nothing.
     void setPcFunctions(zq::console::PcCommandExecutor* pc) { pcFunctions_ = pc; }
     zq::console::PcCommandExecutor* pcFunctions() const { return pcFunctions_; }
 

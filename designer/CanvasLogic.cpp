@@ -41,11 +41,11 @@ int mainButtonIndex(int buttonId) {
     return -1;
 }
 
-std::optional<NodeSpec> mainButtonNode(int buttonId, const QString& caption) {
-    if (buttonId == -1) return NodeSpec{QStringLiteral("MBTN15"), QStringLiteral("最小化")};
-    if (buttonId == -2) return NodeSpec{QStringLiteral("MBTN16"), QStringLiteral("关闭")};
+std::optional<TreeNode> mainButtonNode(int buttonId, const QString& caption) {
+    if (buttonId == -1) return TreeNode{QStringLiteral("MBTN15"), QStringLiteral("最小化")};
+    if (buttonId == -2) return TreeNode{QStringLiteral("MBTN16"), QStringLiteral("关闭")};
     if (buttonId >= 0 && buttonId <= 11)
-        return NodeSpec{QStringLiteral("MBTN") + QString::number(buttonId), mainButtonNodeText(caption, buttonId)};
+        return TreeNode{QStringLiteral("MBTN") + QString::number(buttonId), mainButtonNodeText(caption, buttonId)};
     return std::nullopt;
 }
 
@@ -140,7 +140,7 @@ DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left
     return row;
 }
 
-PopupSpec popupFor(PopupObject object, int shift, bool objectSelected) {
+PopupChoice popupFor(PopupObject object, int shift, bool objectSelected) {
     switch (object) {
     case PopupObject::Canvas:
         if (shift != 0 || !objectSelected) return {};

@@ -21,10 +21,10 @@ TreeTarget treeTarget(const QString& key);
 QString mainButtonNodeText(const QString& caption, int buttonId);
 QString panelButtonNodeText(const QString& caption, const QString& tip, int itemIndex);
 // Key and text of the node of a main-window Buttons row, or nothing for an id without a button.
-struct NodeSpec {
+struct TreeNode {
     QString key, text;
 };
-std::optional<NodeSpec> mainButtonNode(int buttonId, const QString& caption);
+std::optional<TreeNode> mainButtonNode(int buttonId, const QString& caption);
 // Item index of a main-window ButtonID (-1 -> 15, -2 -> 16, 0-11 -> same), -1 for any other.
 int mainButtonIndex(int buttonId);
 // Key, text and image key of the node of a Panels row (PanelID 1, -1 to -6); nothing for others.
@@ -69,14 +69,14 @@ struct DefaultPanelRow {
 DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left, int top, int width, int height);
 
 // Popup of a window object on a right-button release.
-struct PopupSpec {
+struct PopupChoice {
     bool show = false;
     QString title;
     bool picture = false;
     bool action = false;
 };
 enum class PopupObject { Canvas, Marquee, Video, Lamp };
-PopupSpec popupFor(PopupObject object, int shift, bool objectSelected);
+PopupChoice popupFor(PopupObject object, int shift, bool objectSelected);
 
 // The capture-card entry to select: the last whose item data equals the setting's number, -1 for none.
 int captureCardChoice(const QList<int>& itemData, const QString& settingValue);

@@ -267,12 +267,12 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
 
     dragBox_ = new DragBox(this);
 
-    showPopup = [this](const PopupSpec& spec) {
+    showPopup = [this](const PopupChoice& popup) {
         frmMain* main = mainWindow();
         if (!main) return;
-        main->mnuPropertyName->setText(spec.title);
-        main->mnuPicture->setEnabled(spec.picture);
-        main->mnuAction->setEnabled(spec.action);
+        main->mnuPropertyName->setText(popup.title);
+        main->mnuPicture->setEnabled(popup.picture);
+        main->mnuAction->setEnabled(popup.action);
         main->mnuProperty->popup(QCursor::pos());
     };
 }
@@ -1091,10 +1091,10 @@ std::optional<QPoint> frmWork::endDrag(QWidget* object, float X, float Y) {
 }
 
 void frmWork::requestPopup(PopupObject object, int shift, bool selected) {
-    const PopupSpec spec = popupFor(object, shift, selected);
-    if (!spec.show) return;
-    emit popupRequested(spec.title);
-    if (showPopup) showPopup(spec);
+    const PopupChoice popup = popupFor(object, shift, selected);
+    if (!popup.show) return;
+    emit popupRequested(popup.title);
+    if (showPopup) showPopup(popup);
 }
 
 void frmWork::Form_Click() { selectMainWindow(Cause::Press); }
@@ -1348,7 +1348,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
                               : Index == 16 ? QStringLiteral("退出按钮属性")
                                             : QStringLiteral("按钮属性");
         emit popupRequested(title);
-        if (showPopup) showPopup(PopupSpec{true, title, true, true});
+        if (showPopup) showPopup(PopupChoice{true, title, true, true});
     }
 }
 
@@ -1630,7 +1630,7 @@ void frmWork::Panel_MouseUp(int Index, int Button, int, float X, float Y) {
     if (Button == 2 && (state.CurrentControl == Panel[0] || state.CurrentControl == Panel[1])) {
         const QString title = QStringLiteral("功能区面板属性");
         emit popupRequested(title);
-        if (showPopup) showPopup(PopupSpec{true, title, true, false});
+        if (showPopup) showPopup(PopupChoice{true, title, true, false});
     }
 }
 

@@ -180,7 +180,7 @@ public:
     QImage controlAreaPicture() const;
 
     // A right-button popup: title, picture and action items; the default shows mnuProperty at the cursor.
-    std::function<void(const zq::designer::PopupSpec&)> showPopup;
+    std::function<void(const zq::designer::PopupChoice&)> showPopup;
     // Number of completed template loads (for checks and figures).
     int loadCount() const { return loads_; }
 

@@ -468,7 +468,7 @@ TEST_F(Editing, ColourPickTakesThePixelUnderThePointer) {
 TEST_F(Editing, PopupsOnlyForTheSelectedButton) {
     editTemplate();
     QStringList titles;
-    work->showPopup = [&](const PopupSpec& s) { titles << s.title; };
+    work->showPopup = [&](const PopupChoice& s) { titles << s.title; };
     QTest::mouseClick(item(18), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_TRUE(titles.isEmpty());
     QTest::mouseClick(item(18), Qt::LeftButton, {}, QPoint(5, 5));

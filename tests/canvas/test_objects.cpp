@@ -243,10 +243,10 @@ TEST_F(Objects, AStaleButtonNodeSelectsNothing) {
 TEST_F(Objects, PopupsByObjectAndSelection) {
     fullTemplate();
     QStringList titles;
-    std::vector<PopupSpec> specs;
-    work->showPopup = [&](const PopupSpec& s) {
+    std::vector<PopupChoice> popups;
+    work->showPopup = [&](const PopupChoice& s) {
         titles << s.title;
-        specs.push_back(s);
+        popups.push_back(s);
     };
     struct Case {
         const char* what;
