@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "PcFunctions.h"
 #include "PrepareDatabase.h"
+#include "ProgramStart.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -284,11 +285,8 @@ StartResult StartUp(const StartOptions& options) {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZQConsole"));
+    beginProgram(Program::Console, QStringLiteral("ZQConsole"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
-    setCurrentProgram(Program::Console);
-    ui::installFontSubstitutions();
-    ui::setMsgBoxTitle(QStringLiteral("ZQConsole"));
 
     ui::SingleInstance instance(QStringLiteral("ZQConsole"));
     if (!instance.acquire()) {
@@ -296,15 +294,8 @@ int Main(int argc, char** argv) {
         instance.notifyFirst();
         return 0;
     }
-    instance.listen();
-    QObject::connect(&instance, &ui::SingleInstance::activationRequested, &app, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() != kConsoleCaption || !(w->isVisible() || w->isMinimized())) continue;
-            w->showNormal();
-            w->raise();
-            w->activateWindow();
-            return;
-        }
+    bringForwardOnActivation(instance, [](QWidget* w) {
+        return w->windowTitle() == kConsoleCaption && (w->isVisible() || w->isMinimized());
     });
 
     StartResult started = StartUp();

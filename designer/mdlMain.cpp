@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Helpers.h"
 #include "PrepareDatabase.h"
+#include "ProgramStart.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -158,11 +159,8 @@ void LeaveDesignMode() {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZQMaker"));
+    beginProgram(Program::Maker, QStringLiteral("ZQMaker"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
-    setCurrentProgram(Program::Maker);
-    ui::installFontSubstitutions();
-    ui::setMsgBoxTitle(QStringLiteral("ZQMaker"));
 
     ui::SingleInstance instance(QStringLiteral("ZQMaker"));
     if (!instance.acquire()) {

@@ -5,6 +5,7 @@
 #include "PanelFrames.h"
 #include "PanelState.h"
 #include "PrepareDatabase.h"
+#include "ProgramStart.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmPanel.h"
@@ -92,24 +93,14 @@ StartResult StartUp(const StartOptions& options) {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZQPanel"));
-    setCurrentProgram(Program::Panel);
-    ui::installFontSubstitutions();
-    ui::setMsgBoxTitle(QStringLiteral("ZQPanel"));
+    beginProgram(Program::Panel, QStringLiteral("ZQPanel"));
     ui::SingleInstance instance(QStringLiteral("ZQPanel"));
     if (!instance.acquire()) {
         instance.notifyFirst();
         return 0;
     }
-    instance.listen();
-    QObject::connect(&instance, &ui::SingleInstance::activationRequested, &app, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle().startsWith(QStringLiteral("面板设置")) || w->windowTitle() == kMainCaption) {
-                w->showNormal();
-                w->raise();
-                w->activateWindow();
-                return;
-            }
+    bringForwardOnActivation(instance, [](QWidget* w) {
+        return w->windowTitle().startsWith(QStringLiteral("面板设置")) || w->windowTitle() == kMainCaption;
     });
     StartResult started = StartUp();
     if (started.status == StartResult::Ended) return 0;
