@@ -55,14 +55,6 @@ void CanvasTest::TearDown() {
     TempFolderTest::TearDown();
 }
 
-QString CanvasTest::writePicture(const QString& name, QSize size, QColor colour) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    const QString p = path(name);
-    EXPECT_TRUE(img.save(p, "BMP"));
-    return p;
-}
-
 void CanvasTest::addTemplate(int id, const QString& name) {
     cnMain.execute("INSERT INTO Template (TemplateID, Template, ShowIndicator) VALUES (?, ?, 1)", {id, name});
 }

@@ -53,7 +53,6 @@ protected:
     void addButton(int templateId, int panelId, int buttonId, QRect r, const QString& caption = {},
                    const QString& tip = {}, const QString& picture = {});
     // A picture file of the given size and colour.
-    QString writePicture(const QString& name, QSize size, QColor colour = Qt::darkCyan);
     int count(const QString& sql, const zq::db::Params& params = {});
     QStringList treeKeys() const;
     QString nodeText(const QString& key) const;

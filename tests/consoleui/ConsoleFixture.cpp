@@ -41,14 +41,6 @@ void ConsoleTest::makeDatabase() {
         cnMain.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
 
-QString ConsoleTest::writePicture(const QString& name, QSize size, QColor colour) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    const QString p = path(name);
-    EXPECT_TRUE(img.save(p, "BMP"));
-    return p;
-}
-
 void ConsoleTest::addTemplate(int id, const QString& name, QVariant showIndicator) {
     cnMain.execute(
         QStringLiteral("INSERT INTO Template (TemplateID, Template, ShowIndicator) VALUES (?, ?, ?)"),

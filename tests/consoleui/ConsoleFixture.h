@@ -17,7 +17,6 @@ protected:
 
     // Creates Corvane.cfg in the test folder, upgraded and prepared; cnMain is left open.
     void makeDatabase();
-    QString writePicture(const QString& name, QSize size, QColor colour);
     void addTemplate(int id, const QString& name, QVariant showIndicator = 1);
     void addPanel(int templateId, int panelId, QRect twips, const QString& picture = {});
     void addButton(int templateId, int panelId, int buttonId, QRect twips, const QString& caption = {},

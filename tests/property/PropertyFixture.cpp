@@ -42,14 +42,6 @@ void PropertyTest::TearDown() {
     TempFolderTest::TearDown();
 }
 
-QString PropertyTest::writePicture(const QString& name, QSize size, QColor colour) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    const QString p = path(name);
-    EXPECT_TRUE(img.save(p, "BMP"));
-    return p;
-}
-
 void PropertyTest::loadTemplate() {
     cnMain.execute("INSERT INTO Template (TemplateID, Template, ShowIndicator) VALUES (1, '属性', 1)");
     auto panel = [](int id, const QString& picture, QRect r) {

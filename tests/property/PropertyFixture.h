@@ -21,7 +21,6 @@ protected:
 
     // Template 1: main window, control area, lamps, video window, marquee, main buttons 0 and 3.
     void loadTemplate();
-    QString writePicture(const QString& name, QSize size, QColor colour = Qt::darkCyan);
     QVariant value(const QString& sql, const zq::db::Params& params = {});
     int count(const QString& sql, const zq::db::Params& params = {});
     // Makes the statement kind ("UPDATE OF ActionType", "INSERT", ...) on `table` fail.

@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include <QDir>
+#include <QImage>
 
 namespace zqtest {
 
@@ -55,6 +56,14 @@ QStringList MsgBoxRecorder::prompts() const {
     QStringList out;
     for (const auto& c : calls_) out << c.prompt;
     return out;
+}
+
+QString TempFolderTest::writePicture(const QString& name, QSize size, QColor colour) const {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    const QString p = path(name);
+    EXPECT_TRUE(img.save(p, "BMP"));
+    return p;
 }
 
 void openPreparedProjectDatabase(const QString& folder) {

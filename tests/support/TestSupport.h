@@ -5,6 +5,8 @@
 #include "os/Installation.h"
 #include "ui/MsgBox.h"
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QString path(const QString& name) const;
+    // A bitmap of one colour at path(name); returns that path.
+    QString writePicture(const QString& name, QSize size, QColor colour = Qt::darkCyan) const;
     QTemporaryDir dir_;
 };
 
