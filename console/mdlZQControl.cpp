@@ -181,7 +181,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
-        cnMain.open(JoinPath(gSourcePath, QStringLiteral("Corvane.cfg")), inst.databasePassword());
+        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);

@@ -347,7 +347,7 @@ void frmSys::storePictures(db::Connection& backup) {
 void frmSys::cmdRecover_Click() {
     if (ui::MsgBox(QStringLiteral("真的要恢复系统设置码?"), ui::vbQuestion + ui::vbOKCancel, {}, this) != ui::vbOK) return;
     const QString B = txtBakFile->text();
-    const QString target = zq::JoinPath(gSourcePath, QStringLiteral("Corvane.cfg"));
+    const QString target = zq::projectDatabasePath(gSourcePath);
     const QString incoming = target + QStringLiteral(".restore");
     const QString previous = target + QStringLiteral(".previous");
     QApplication::setOverrideCursor(Qt::WaitCursor);

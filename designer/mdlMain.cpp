@@ -45,7 +45,7 @@ OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open,
     QString folder = storedSourcePath.isEmpty() ? programFolder : storedSourcePath;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            open(JoinPath(folder, QStringLiteral("Corvane.cfg")));
+            open(projectDatabasePath(folder));
             out.kind = OpenOutcome::Opened;
             out.sourcePath = folder;
             // The stored folder led nowhere: it goes only once the program's folder has worked.

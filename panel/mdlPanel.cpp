@@ -35,7 +35,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) throw StartFailure{inst.error()};
-        cnMain.open(JoinPath(gSourcePath, QStringLiteral("Corvane.cfg")), inst.databasePassword());
+        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
         lngCurrentPSetId = -1;
         lngControllerType = readControllerTypeSetting(1);
         PrepareResult prepared = PrepareDatabase(cnMain, gSourcePath, splash, lngControllerType);

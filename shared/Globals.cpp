@@ -1,6 +1,8 @@
 // Definitions of the shared globals.
 #include "Globals.h"
 
+#include "Helpers.h"
+
 zq::db::Connection cnMain;
 QString gSourcePath;
 int gCurrentUserID = -1;
@@ -12,4 +14,5 @@ Program gProgram = Program::Maker;
 }
 void setCurrentProgram(Program program) { gProgram = program; }
 Program currentProgram() { return gProgram; }
+QString projectDatabasePath(const QString& folder) { return JoinPath(folder, QStringLiteral("Corvane.cfg")); }
 } // namespace zq

@@ -11,6 +11,9 @@ enum class Program { Maker, Console, Panel };
 void setCurrentProgram(Program program);
 Program currentProgram();
 
+// The project database file in its folder: Corvane.cfg.
+QString projectDatabasePath(const QString& folder);
+
 } // namespace zq
 
 // The connection to the project database, open from start-up until the main window unloads.
