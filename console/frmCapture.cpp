@@ -26,17 +26,34 @@ CaptureBackend* gBackend = nullptr;
 bool usesCaptureWindow(int kind) { return kind == 1 || kind == -1; }
 } // namespace
 
+void ConsoleCaptureBackend::attachWindow(CaptureControl control, CaptureWindow* window) {
+    if (control == CaptureControl::Capwnd1) capwnd1_ = window;
+    if (control == CaptureControl::SDK_20001) sdk1_ = window;
+}
+
+CaptureWindow* ConsoleCaptureBackend::window(CaptureControl control) const {
+    switch (control) {
+    case CaptureControl::Capwnd1: return capwnd1_;
+    case CaptureControl::SDK_20001: return sdk1_;
+    case CaptureControl::MainCapwnd2: return main_.Capwnd2;
+    case CaptureControl::MainSDK_20001: return main_.SDK_20001;
+    }
+    return nullptr;
+}
+
 void ConsoleCaptureBackend::call(CaptureControl control, int dispatch, const QVariantList& args) {
-    CaptureWindow* w = nullptr;
-    if (control == CaptureControl::MainCapwnd2) w = main_.Capwnd2;
-    if (control == CaptureControl::MainSDK_20001) w = main_.SDK_20001;
+    CaptureWindow* w = window(control);
     if (!w) return;
     switch (dispatch) {
+    case capture::Connect:
     case capture::Preview:
     case capture::Overlay:
-    case capture::CardShow: w->start(); break;
-    case capture::Stop:
-    case capture::CardStop: w->stopCapture(); break;
+    case capture::CardShow:
+        if (!w->isRunning()) w->start();
+        break;
+    case capture::Stop: w->stopCapture(true); break;
+    case capture::Disconnect:
+    case capture::CardStop: w->stopCapture(false); break;
     case capture::Size:
         if (args.size() == 2) w->resizeVideo(args[0].toInt(), args[1].toInt());
         break;
@@ -45,7 +62,8 @@ void ConsoleCaptureBackend::call(CaptureControl control, int dispatch, const QVa
 }
 
 int ConsoleCaptureBackend::property(CaptureControl control, int dispatch) {
-    if (control == CaptureControl::MainCapwnd2 && dispatch == capture::Running) return main_.Capwnd2->isVisible();
+    CaptureWindow* w = window(control);
+    if (w && dispatch == capture::Running) return w->isRunning() ? 1 : 0;
     return 0;
 }
 
@@ -73,7 +91,7 @@ void ShowCaptureWindow(frmMain& main, bool menuEnabled) {
         backend.call(CaptureControl::MainSDK_20001, capture::CardStop);
     }
     auto* w = new frmCapture(main, backend);
-    w->showMaximized();
+    w->showFullScreen();
     w->activateWindow();
 }
 
@@ -84,13 +102,13 @@ frmCapture::frmCapture(frmMain& main, CaptureBackend& backend)
     setObjectName(QStringLiteral("frmCapture"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(ui::twipsToPixels(9480), ui::twipsToPixels(7080));
-    Capwnd1 = new QWidget(this);
+    Capwnd1 = new CaptureWindow(this);
     Capwnd1->setObjectName(QStringLiteral("Capwnd1"));
     Capwnd1->setToolTip(QStringLiteral("视频监视窗口"));
     Capwnd1->setFocusPolicy(Qt::StrongFocus);
     Capwnd1->installEventFilter(this);
     Capwnd1->hide();
-    SDK_20001 = new QWidget(this);
+    SDK_20001 = new CaptureWindow(this);
     SDK_20001->setObjectName(QStringLiteral("SDK_20001"));
     SDK_20001->setFocusPolicy(Qt::StrongFocus);
     SDK_20001->hide();
@@ -108,7 +126,14 @@ frmCapture::frmCapture(frmMain& main, CaptureBackend& backend)
     mnuPop->setDefaultAction(mnuExit);
     connect(cmdExit, &QPushButton::clicked, this, &frmCapture::cmdExit_Click);
     connect(mnuExit, &QAction::triggered, this, &frmCapture::mnuExit_Click);
+    backend_.attachWindow(CaptureControl::Capwnd1, Capwnd1);
+    backend_.attachWindow(CaptureControl::SDK_20001, SDK_20001);
     Form_Load();
+}
+
+frmCapture::~frmCapture() {
+    backend_.attachWindow(CaptureControl::Capwnd1, nullptr);
+    backend_.attachWindow(CaptureControl::SDK_20001, nullptr);
 }
 
 void frmCapture::Form_Load() {
@@ -127,6 +152,8 @@ void frmCapture::Form_Activate() {
     active_ = true;
     if (usesCaptureWindow(gCaptureCardType)) {
         backend_.setTemporaryDisplayMode(displayMode);
+        // The screen keeps its mode, so the button keeps to the window's lower left itself.
+        cmdExit->move(0, height() - cmdExit->height());
         Capwnd1->setGeometry(0, 0, width(), height());
         Capwnd1->setFocus();
         cmdExit->raise();

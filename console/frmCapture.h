@@ -21,9 +21,13 @@ inline constexpr int Running = 6; // property of the capture window
 inline constexpr int CardShow = 53, CardStop = 18;
 } // namespace capture
 
+class CaptureWindow;
+
 class CaptureBackend {
 public:
     virtual ~CaptureBackend() = default;
+    // The full-screen window's capture windows while it is open (null when it closes).
+    virtual void attachWindow(CaptureControl, CaptureWindow*) {}
     virtual void call(CaptureControl control, int dispatch, const QVariantList& args = {}) = 0;
     virtual int property(CaptureControl control, int dispatch) = 0;
     // The screen at width × height for as long as the window is active, not stored.
@@ -32,18 +36,23 @@ public:
     virtual void restoreDisplayMode() = 0;
 };
 
-// No capture card driver and no mode switch here: the main window's small picture follows its own
-// capture windows (start, stop, size), everything else does nothing.
+// The capture controls are capture windows on the video input: connect, preview, overlay and show start the
+// picture, size asks the device for a picture size, stop pauses it, disconnect and the card's stop end it.
+// No screen mode is switched: the full-screen window takes the screen as it is.
 class ConsoleCaptureBackend : public CaptureBackend {
 public:
     explicit ConsoleCaptureBackend(frmMain& main) : main_(main) {}
+    void attachWindow(CaptureControl control, CaptureWindow* window) override;
     void call(CaptureControl control, int dispatch, const QVariantList& args = {}) override;
     int property(CaptureControl control, int dispatch) override;
     void setTemporaryDisplayMode(const QSize&) override {}
     void restoreDisplayMode() override {}
 
 private:
+    CaptureWindow* window(CaptureControl control) const;
     frmMain& main_;
+    CaptureWindow* capwnd1_ = nullptr;
+    CaptureWindow* sdk1_ = nullptr;
 };
 
 // The back-end the console's capture windows use; the console's own when none is set.
@@ -59,9 +68,10 @@ class frmCapture : public QWidget {
     Q_OBJECT
 public:
     frmCapture(frmMain& main, zq::console::CaptureBackend& backend);
+    ~frmCapture() override;
 
-    QWidget* Capwnd1;
-    QWidget* SDK_20001;
+    zq::console::CaptureWindow* Capwnd1;
+    zq::console::CaptureWindow* SDK_20001;
     QPushButton* cmdExit;
     QMenu* mnuPop;
     QAction* mnuExit;

@@ -9,6 +9,7 @@
 #include "frmCapture.h"
 #include "frmMenu.h"
 #include "frmSetVol.h"
+#include "frmVideoSettings.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
@@ -43,13 +44,6 @@ void ConsolePage::paintEvent(QPaintEvent*) {
 
 void ConsolePage::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()));
-}
-
-CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
 }
 
 } // namespace zq::console
@@ -168,7 +162,8 @@ frmMain::frmMain(LinkTimings timings, QWidget* parent)
 
     link = std::make_unique<ControllerLink>(*this, timings);
     pcBridge_ = std::make_unique<PcBridge>(*this);
-    commands = std::make_unique<ConsoleCommands>(*link, *pcBridge_, noCapture_);
+    videoCommands_ = std::make_unique<VideoWindowCommands>(videoWindowHooks(*this));
+    commands = std::make_unique<ConsoleCommands>(*link, *pcBridge_, *videoCommands_);
     link->setPcCommandHandler([this](int id) { commands->runControllerRequest(id); });
     addShortcuts();
 }

@@ -1,6 +1,7 @@
 // The console main window: template look, main and panel buttons, the three pages, keys, tray, leaving.
 #pragma once
 
+#include "CaptureWindow.h"
 #include "ConsoleCommands.h"
 #include "ConsoleState.h"
 #include "ControllerLink.h"
@@ -35,17 +36,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-};
-
-// The video window's capture control. No capture card is driven on this platform: start() reports that the
-// capture did not start, and the window stays hidden.
-class CaptureWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit CaptureWindow(QWidget* parent = nullptr);
-    virtual bool start() { return false; }
-    virtual void stopCapture() {}
-    virtual bool resizeVideo(int, int) { return true; }
 };
 
 } // namespace zq::console
@@ -154,7 +144,7 @@ private:
     void addShortcuts();
     void setLamp(QLabel* lamp, bool lit);
     std::unique_ptr<PcBridge> pcBridge_;
-    zq::console::NullVideoCapture noCapture_;
+    std::unique_ptr<zq::console::VideoWindowCommands> videoCommands_;
     zq::console::PcCommandExecutor* pcFunctions_ = nullptr;
     std::array<int, 4> volumes_{};
     int menuPopups_ = 0;

@@ -45,6 +45,12 @@ bool frmMenu::templateMenuAllowed() const {
     return ValInt(ui::tag(mnuFace[0])) == 1;
 }
 
+void frmMenu::showNoVideoDevice() {
+    mnuFaces->setToolTipsVisible(true);
+    mnuVideo->setToolTip(kNoVideoDevice);
+    mnuCapture->setToolTip(kNoVideoDevice);
+}
+
 void frmMenu::Form_Load() {
     db::Recordset rs =
         cnMain.query(QStringLiteral("SELECT TemplateID, Template FROM Template ORDER BY Template"));
@@ -92,6 +98,12 @@ frmSplash* startingSplash() {
 
 QRect twipsRect(int left, int top, int width, int height) {
     return ui::twipsToPixels(QRect(left, top, width, height));
+}
+
+// A video window left dark for want of a device follows the template it stands on.
+void placeDarkVideoWindow(frmMain* m, const QRect& place) {
+    for (CaptureWindow* w : {m->Capwnd2, m->SDK_20001})
+        if (w->showsNoDevice()) w->setGeometry(place);
 }
 } // namespace
 
@@ -188,7 +200,10 @@ void frmMenu::LoadTemplate(int lngTemplateID, bool IsFirstLoad) {
             case -5:
                 gVideoLeft = left;
                 gVideoTop = top;
-                if (!mnuCapture->isEnabled()) break;
+                if (!mnuCapture->isEnabled()) {
+                    placeDarkVideoWindow(m, twipsRect(left + gFrameOffsetX, top + gFrameOffsetY, width, height));
+                    break;
+                }
                 if (gCaptureCardType == 1 || gCaptureCardType == -1) {
                     m->Capwnd2->setGeometry(
                         twipsRect(left + gFrameOffsetX, top + gFrameOffsetY, width, height));

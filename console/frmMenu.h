@@ -32,6 +32,8 @@ public:
     void mnuExit_Click();
     // "1" in mnuFace(0).Tag.
     bool templateMenuAllowed() const;
+    // The video items stay disabled and say that there is no video input device.
+    void showNoVideoDevice();
 
 private:
     frmMain* main_;

@@ -115,38 +115,37 @@ frmSplash* splashWindow() {
 void StartVideoWindow(frmMain& main, frmMenu& menu) {
     menu.mnuCapture->setEnabled(false);
     menu.mnuVideo->setEnabled(false);
+    CaptureWindow* video = nullptr;
+    QRect place;
     switch (gCaptureCardType) {
     case 0:
         main.Capwnd2->hide();
         main.SDK_20001->hide();
-        break;
+        return;
     case 1:
     case -1:
-        if (!main.Capwnd2->start()) {
-            main.Capwnd2->hide();
-            break;
-        }
-        main.Capwnd2->show();
-        main.Capwnd2->setGeometry(ui::twipsToPixels(gVideoLeft), ui::twipsToPixels(gVideoTop), gVideoWidth,
-                                  gVideoHeight);
-        main.Capwnd2->resizeVideo(gVideoWidth, gVideoHeight);
-        menu.mnuCapture->setEnabled(true);
-        menu.mnuVideo->setEnabled(true);
+        video = main.Capwnd2;
+        place = QRect(ui::twipsToPixels(gVideoLeft), ui::twipsToPixels(gVideoTop), gVideoWidth, gVideoHeight);
+        video->resizeVideo(gVideoWidth, gVideoHeight);
         break;
     case 2:
-        if (!main.SDK_20001->start()) {
-            main.SDK_20001->hide();
-            break;
-        }
-        main.SDK_20001->show();
-        main.SDK_20001->setGeometry(
-            ui::twipsToPixels(QRect(gVideoLeft, gVideoTop, gVideoWidth, gVideoHeight)));
-        menu.mnuCapture->setEnabled(true);
-        menu.mnuVideo->setEnabled(true);
+        video = main.SDK_20001;
+        place = ui::twipsToPixels(QRect(gVideoLeft, gVideoTop, gVideoWidth, gVideoHeight));
+        video->resizeVideo(320, 240);
         break;
     default:
-        break;
+        return;
     }
+    const bool started = video->start();
+    video->show();
+    video->setGeometry(place);
+    if (!started) {
+        // Dark, with the tip; the items say why they cannot be chosen.
+        menu.showNoVideoDevice();
+        return;
+    }
+    menu.mnuCapture->setEnabled(true);
+    menu.mnuVideo->setEnabled(true);
 }
 
 StartResult StartUp(const StartOptions& options) {
