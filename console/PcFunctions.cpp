@@ -1,5 +1,4 @@
-// The PC commands on Linux: mixer mirror, amixer back-end, CD tray ioctls, configured shutdown and mixer
-// program.
+// The PC commands on Linux: the mixer mirror, CD tray ioctls, the configured shutdown and mixer program.
 #include "PcFunctions.h"
 
 #include "Globals.h"
@@ -26,7 +25,6 @@ const QString kSection = QStringLiteral("Settings");
 const QString kVolume = QStringLiteral("volume");
 const QString kMute = QStringLiteral("mute");
 constexpr int kShutdownTimeoutMs = 15000;
-constexpr int kMixerTimeoutMs = 2000;
 
 QString storedValue(const QString& key) {
     return os::GetSetting(kApp, kSection, key).trimmed();
@@ -67,94 +65,9 @@ bool QProcessRunner::startDetached(const QString& program, const QStringList& ar
     return QProcess::startDetached(program, args);
 }
 
-// --- amixer ---
-
-AmixerReading parseAmixerOutput(const QByteArray& text) {
-    static const QRegularExpression limits(
-        QStringLiteral(R"(Limits:(?:\s+Playback)?\s+(-?\d+)\s*-\s*(-?\d+))"));
-    static const QRegularExpression level(QStringLiteral(R"(^\s*[^:]+:\s+Playback\s+(-?\d+)\s+\[)"));
-    static const QRegularExpression onOff(QStringLiteral(R"(\[(on|off)\])"));
-    AmixerReading r;
-    const QStringList lines = QString::fromLocal8Bit(text).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (!r.min) {
-            QRegularExpressionMatch m = limits.match(line);
-            if (m.hasMatch()) {
-                bool a = false, b = false;
-                qint32 lo = m.captured(1).toInt(&a), hi = m.captured(2).toInt(&b);
-                if (a && b && lo <= hi) {
-                    r.min = lo;
-                    r.max = hi;
-                }
-                continue;
-            }
-        }
-        if (!line.contains(QStringLiteral(": Playback"))) continue;
-        if (!r.volume) {
-            QRegularExpressionMatch m = level.match(line);
-            bool ok = false;
-            qint32 v = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
-            if (ok) r.volume = v;
-        }
-        if (!r.muted) {
-            QRegularExpressionMatch m = onOff.match(line);
-            if (m.hasMatch()) r.muted = m.captured(1) == QStringLiteral("off") ? 1 : 0;
-        }
-    }
-    return r;
-}
-
 bool isSafeMixerControlName(const QString& name) {
     static const QRegularExpression ok(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9 _,.\-]{0,63}$)"));
     return ok.match(name).hasMatch();
-}
-
-AmixerMixer::AmixerMixer(ProgramRunner& runner, QString control, QString program)
-    : runner_(runner), control_(std::move(control)), program_(std::move(program)) {
-    if (!isSafeMixerControlName(control_)) control_ = QStringLiteral("Master");
-}
-
-std::optional<AmixerReading> AmixerMixer::read() {
-    QByteArray out;
-    if (runner_.execute(program_, {QStringLiteral("sget"), control_}, kMixerTimeoutMs, &out) != 0)
-        return std::nullopt;
-    return parseAmixerOutput(out);
-}
-
-bool AmixerMixer::set(const QString& value) {
-    return runner_.execute(program_, {QStringLiteral("-q"), QStringLiteral("sset"), control_, value},
-                           kMixerTimeoutMs, nullptr) == 0;
-}
-
-std::optional<MixerControls> AmixerMixer::findControls() {
-    std::optional<AmixerReading> r = read();
-    if (!r) return std::nullopt;
-    MixerControls c;
-    if (r->min && r->max && r->volume) {
-        c.volumeId = 0;
-        c.volumeMin = *r->min;
-        c.volumeMax = *r->max;
-    }
-    if (r->muted) c.muteId = 1;
-    return c;
-}
-
-std::optional<qint32> AmixerMixer::readVolume() {
-    std::optional<AmixerReading> r = read();
-    return r ? r->volume : std::nullopt;
-}
-
-bool AmixerMixer::writeVolume(qint32 value) {
-    return set(QString::number(value));
-}
-
-std::optional<int> AmixerMixer::readMute() {
-    std::optional<AmixerReading> r = read();
-    return r ? r->muted : std::nullopt;
-}
-
-bool AmixerMixer::writeMute(int muted) {
-    return set(muted ? QStringLiteral("mute") : QStringLiteral("unmute"));
 }
 
 // --- CD tray ---
@@ -192,10 +105,7 @@ PcSettings readPcSettings() {
 
 PcFunctions::PcFunctions(Mixer& mixer, CdTray& cdTray, ProgramRunner& runner, PcSettings settings,
                          QObject* parent)
-    : QObject(parent), mixer_(mixer), cdTray_(cdTray), runner_(runner), settings_(std::move(settings)) {
-    tmrMixer.setInterval(settings_.mixerPollMs);
-    connect(&tmrMixer, &QTimer::timeout, this, &PcFunctions::MixerChanged);
-}
+    : QObject(parent), mixer_(mixer), cdTray_(cdTray), runner_(runner), settings_(std::move(settings)) {}
 
 void PcFunctions::reportMixerError(const MixerError& e) {
     if (showMainWindow) showMainWindow(false);
@@ -276,11 +186,10 @@ void PcFunctions::InitVolumeControls() {
     SubclassVolumeSlider(true);
 }
 
+// The mixer's change events stand in for the slider's window messages.
 void PcFunctions::SubclassVolumeSlider(bool flag) {
-    if (flag && (gVolumeControlID != -1 || gMuteControlID != -1) && settings_.mixerPollMs > 0)
-        tmrMixer.start();
-    else
-        tmrMixer.stop();
+    mixer_.unwatch();
+    if (flag && (gVolumeControlID != -1 || gMuteControlID != -1)) mixer_.watch([this] { MixerChanged(); });
 }
 
 void PcFunctions::ReleaseVolumeSlider() {
@@ -319,7 +228,17 @@ void PcFunctions::setMuteState(int state) {
     chkMute_Click();
 }
 
+bool PcFunctions::volumeAvailable() {
+    if (mixer_.opened()) return true;
+    if (!noMixerTold_) {
+        noMixerTold_ = true;
+        ui::MsgBox(QStringLiteral("没有找到音量控制设备，不能调节音量！"), ui::vbExclamation);
+    }
+    return false;
+}
+
 void PcFunctions::StepVolumeUp() {
+    if (!volumeAvailable()) return;
     if (sliVol.Value >= sliVol.Max) return;
     sliVol.Value = std::min(sliVol.Value + sliVol.LargeChange, sliVol.Max);
     notifyShown();
@@ -327,6 +246,7 @@ void PcFunctions::StepVolumeUp() {
 }
 
 void PcFunctions::StepVolumeDown() {
+    if (!volumeAvailable()) return;
     if (sliVol.Value <= sliVol.Min) return;
     sliVol.Value = std::max(sliVol.Value - sliVol.LargeChange, sliVol.Min);
     notifyShown();
@@ -334,6 +254,7 @@ void PcFunctions::StepVolumeDown() {
 }
 
 void PcFunctions::ToggleMute() {
+    if (!volumeAvailable()) return;
     setMuteState(chkMute == 1 ? 0 : 1);
 }
 

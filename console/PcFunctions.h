@@ -50,40 +50,19 @@ public:
     virtual ~Mixer() = default;
     // Nothing when there is no mixer or no master line. May throw MixerError.
     virtual std::optional<MixerControls> findControls() = 0;
+    // False when findControls found no mixer to open at all (no sound card).
+    virtual bool opened() const { return true; }
     virtual std::optional<qint32> readVolume() = 0;
     virtual bool writeVolume(qint32 value) = 0;
     virtual std::optional<int> readMute() = 0; // 1 muted, 0 not
     virtual bool writeMute(int muted) = 0;
+    // Calls `changed` from the event loop when another program changes the mixer; false when it cannot.
+    virtual bool watch(std::function<void()> changed) { return false; }
+    virtual void unwatch() {}
 };
 
-// What one `amixer sget` printed about a simple control.
-struct AmixerReading {
-    std::optional<qint32> min, max;
-    std::optional<qint32> volume; // first playback channel
-    std::optional<int> muted;     // from "[on]"/"[off]"
-};
-AmixerReading parseAmixerOutput(const QByteArray& text);
-// A simple-control name that may go on amixer's command line: letters, digits, blanks, '-', '_', ',', '.'.
+// A simple-control name as the setting MixerControl may give it: letters, digits, blanks, '-', '_', ',', '.'.
 bool isSafeMixerControlName(const QString& name);
-
-// ALSA's amixer on one simple control, with fixed argument lists.
-class AmixerMixer : public Mixer {
-public:
-    AmixerMixer(ProgramRunner& runner, QString control, QString program = QStringLiteral("amixer"));
-    std::optional<MixerControls> findControls() override;
-    std::optional<qint32> readVolume() override;
-    bool writeVolume(qint32 value) override;
-    std::optional<int> readMute() override;
-    bool writeMute(int muted) override;
-
-private:
-    std::optional<AmixerReading> read();
-    bool set(const QString& value);
-
-    ProgramRunner& runner_;
-    QString control_;
-    QString program_;
-};
 
 // The CD tray of one drive.
 class CdTray {
@@ -118,7 +97,6 @@ struct PcSettings {
     QString cdDevice = QStringLiteral("/dev/cdrom");
     QStringList mixerProgram{QStringLiteral("pavucontrol")};
     QString mixerControl = QStringLiteral("Master");
-    int mixerPollMs = 1000; // how often the mirror follows changes made by other programs
 };
 // The stored values, each falling back to its default when missing or unusable.
 PcSettings readPcSettings();
@@ -162,8 +140,6 @@ public:
     double gVolumeScale = 0;
     bool gUpdatingVolume = false;
     bool gUpdatingMute = false;
-    // Stands in for the mixer's change notifications: polls while the volume controls are set up.
-    QTimer tmrMixer;
 
     void InitVolumeControls();
     void InitMixer();
@@ -197,6 +173,9 @@ public:
 
 private:
     void reportMixerError(const MixerError& e);
+    // False, after saying so once, when there is no mixer at all: the volume commands do nothing then.
+    bool volumeAvailable();
+    bool noMixerTold_ = false;
     void showVolume(qint32 volume);
     void notifyShown();
 

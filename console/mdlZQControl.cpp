@@ -1,6 +1,7 @@
 // ZQConsole's start-up: single instance, splash, database, upgrade, optional login, windows, tray, link.
 #include "mdlZQControl.h"
 
+#include "AlsaMixer.h"
 #include "ConsoleState.h"
 #include "Globals.h"
 #include "Helpers.h"
@@ -80,14 +81,15 @@ struct PcParts : QObject {
     explicit PcParts(QObject* owner) : QObject(owner) {}
     PcSettings settings = readPcSettings();
     QProcessRunner runner;
-    std::unique_ptr<AmixerMixer> mixer;
+    LibAsoundMixerCalls alsa;
+    std::unique_ptr<AlsaMixer> mixer;
     std::unique_ptr<IoctlCdTray> cd;
     std::unique_ptr<PcFunctions> pc;
 };
 
 void attachPcFunctions(frmMain& main) {
     auto* parts = new PcParts(&main);
-    parts->mixer = std::make_unique<AmixerMixer>(parts->runner, parts->settings.mixerControl);
+    parts->mixer = std::make_unique<AlsaMixer>(parts->alsa, parts->settings.mixerControl);
     parts->cd = std::make_unique<IoctlCdTray>(parts->settings.cdDevice);
     parts->pc = std::make_unique<PcFunctions>(*parts->mixer, *parts->cd, parts->runner, parts->settings);
     PcFunctions* pc = parts->pc.get();

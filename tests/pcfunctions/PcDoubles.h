@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace pctest {
@@ -44,6 +45,22 @@ public:
         if (writesFail) return false;
         muted = m;
         return true;
+    }
+
+    // No sound card: findControls found nothing to open.
+    bool noCard = false;
+    bool opened() const override { return !noCard; }
+    // The change events the mirror listens to; another program's change is `changeBy`.
+    std::function<void()> changed;
+    bool watch(std::function<void()> c) override {
+        changed = std::move(c);
+        return true;
+    }
+    void unwatch() override { changed = nullptr; }
+    void changeBy(qint32 v, int m) {
+        volume = v;
+        muted = m;
+        if (changed) changed();
     }
 };
 

@@ -8,7 +8,6 @@
 #include "../console/ConsoleDoubles.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zq;
@@ -40,11 +39,7 @@ protected:
         mixer.writes.clear();
     }
 
-    static PcSettings testSettings() {
-        PcSettings s;
-        s.mixerPollMs = 0; // tests call MixerChanged themselves
-        return s;
-    }
+    static PcSettings testSettings() { return PcSettings{}; }
 
     pctest::FakeMixer mixer;
     pctest::FakeCdTray tray;
@@ -154,21 +149,37 @@ TEST_F(PcFunctionsTest, ChangesByAnotherProgramAreFollowedWithoutWritingBack) {
     EXPECT_FALSE(pc.gUpdatingMute);
 }
 
-TEST_F(PcFunctionsTest, ThePollFollowsTheMixerWhileSetUpAndStopsAtRelease) {
-    PcSettings s;
-    s.mixerPollMs = 5;
-    PcFunctions polled{mixer, tray, runner, s};
+TEST_F(PcFunctionsTest, TheMirrorFollowsChangeEventsWhileSetUpAndStopsAtRelease) {
     mixer.withRange(0, 100);
-    polled.InitVolumeControls();
-    ASSERT_TRUE(polled.tmrMixer.isActive());
-    mixer.volume = 50;
-    for (int i = 0; i < 200 && polled.sliVol.Value != 16384; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    EXPECT_EQ(polled.sliVol.Value, 16384); // 50 * 327.67 = 16383.5, to the even 16384
-    polled.ReleaseVolumeSlider();
-    EXPECT_FALSE(polled.tmrMixer.isActive());
+    pc.InitVolumeControls();
+    ASSERT_TRUE(mixer.changed);
+    mixer.changeBy(50, 1);
+    EXPECT_EQ(pc.sliVol.Value, 16384); // 50 * 327.67 = 16383.5, to the even 16384
+    EXPECT_EQ(pc.chkMute, 1);
+    EXPECT_TRUE(mixer.writes.empty());
+    pc.ReleaseVolumeSlider();
+    EXPECT_FALSE(mixer.changed);
+    mixer.changeBy(0, 0);
+    EXPECT_EQ(pc.sliVol.Value, 16384);
+}
+
+TEST_F(PcFunctionsTest, WithoutASoundCardTheVolumeCommandsSaySoOnceAndDoNothing) {
+    zqtest::MsgBoxRecorder boxes;
+    consoletest::RecordingSink sink;
+    consoletest::RecordingCapture capture;
+    ControllerLink link{sink};
+    ConsoleCommands cmds{link, pc, capture};
+    mixer.noCard = true;
+    pc.InitVolumeControls();
+    pc.sliVol.Value = 100;
+    for (int id : {-6, -7, -8, -6})
+        cmds.ExecuteCommand(id, 0, 0, 0, 0, 0);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有找到音量控制设备，不能调节音量！")});
+    EXPECT_EQ(boxes.calls()[0].icon(), ui::vbExclamation);
+    EXPECT_EQ(pc.sliVol.Value, 100);
+    EXPECT_EQ(pc.chkMute, 0);
+    EXPECT_TRUE(mixer.writes.empty());
+    EXPECT_FALSE(mixer.changed);
 }
 
 TEST_F(PcFunctionsTest, GetSetControlsMatchesTheControlExactlyAndTheActionInAnyCase) {
@@ -213,7 +224,7 @@ TEST_F(PcFunctionsTest, WithoutMixerControlsTheCommandsMoveOnlyTheMirror) {
     EXPECT_EQ(pc.chkMute, 1);
     EXPECT_TRUE(mixer.writes.empty());
     EXPECT_TRUE(boxes.calls().empty());
-    EXPECT_FALSE(pc.tmrMixer.isActive());
+    EXPECT_FALSE(mixer.changed);
 }
 
 TEST_F(PcFunctionsTest, MixerRunTimeFailuresAreShownWithTheMainWindowHidden) {
@@ -302,6 +313,16 @@ TEST_F(PcFunctionsTest, TheMixerProgramThatCannotStartGetsTheMessage) {
     s.mixerProgram = {path(QStringLiteral("no-such-mixer"))};
     PcFunctions missing{mixer, tray, real, s};
     EXPECT_FALSE(missing.startVolumeMixer());
+}
+
+TEST_F(PcFunctionsTest, TheRealRunnerReportsExitCodesAndMissingPrograms) {
+    QProcessRunner real;
+    QByteArray out;
+    EXPECT_EQ(real.execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo hi; exit 3")},
+                           5000, &out),
+              3);
+    EXPECT_EQ(out, QByteArray("hi\n"));
+    EXPECT_EQ(real.execute(QStringLiteral("/nonexistent/program"), {}, 2000, nullptr), -1);
 }
 
 TEST_F(PcFunctionsTest, CaptureRunsOnlyWhileItsMenuIsEnabled) {
