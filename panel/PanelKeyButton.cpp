@@ -1,5 +1,7 @@
 #include "PanelKeyButton.h"
 
+#include "KeySound.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -47,6 +49,7 @@ void GraphicButton::mouseMoveEvent(QMouseEvent* e) {
     if (hitTest(pt.x(), pt.y())) {
         tmr.start();
         over_ = true;
+        playKeySound(SoundOver);
         update();
         emit MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), e->position().x(), e->position().y());
     } else {
@@ -58,6 +61,7 @@ void GraphicButton::mouseMoveEvent(QMouseEvent* e) {
 
 void GraphicButton::mousePressEvent(QMouseEvent* e) {
     pressed_ = true;
+    playKeySound(SoundClick);
     if (!bmpPushed_.isNull()) update();
     emit MouseDown(vbButton(e->button()), vbShift(e->modifiers()), e->position().x(), e->position().y());
 }
