@@ -28,6 +28,10 @@ CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent), sink_(new QVide
     connect(&statusTimer_, &QTimer::timeout, statusLine_, &QLabel::hide);
 }
 
+CaptureWindow::~CaptureWindow() {
+    releaseVideoSink(sink_);
+}
+
 bool CaptureWindow::start() {
     VideoInput& in = videoInput();
     if (!in.open(captureDeviceSetting())) {

@@ -20,6 +20,7 @@ class CaptureWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CaptureWindow(QWidget* parent = nullptr);
+    ~CaptureWindow() override;
 
     // Opens the device CaptureDevice names and shows its picture; false, dark with the tip, when there is none.
     bool start();

@@ -197,6 +197,7 @@ public:
     void stop() override {
         running_ = nullptr;
         if (camera_) camera_->stop();
+        session_.setVideoSink(nullptr);
     }
 
     QVideoSink* sink() const override { return running_.data(); }
@@ -257,6 +258,11 @@ VideoInput& videoInput() {
 
 void setVideoInput(VideoInput* input) {
     gInput = input;
+}
+
+void releaseVideoSink(QVideoSink* sink) {
+    VideoInput* in = gInput ? gInput : gOwnInput;
+    if (in && sink && in->sink() == sink) in->stop();
 }
 
 QString captureDeviceSetting() {

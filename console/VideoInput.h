@@ -91,6 +91,8 @@ public:
 // The input the console uses: Qt Multimedia's devices unless one was set.
 VideoInput& videoInput();
 void setVideoInput(VideoInput* input);
+// A sink about to go: the input in use stops when the picture goes there.
+void releaseVideoSink(QVideoSink* sink);
 
 // Registry value (application ZQControl, section Settings) naming the device.
 inline const QString kCaptureDeviceSetting = QStringLiteral("CaptureDevice");

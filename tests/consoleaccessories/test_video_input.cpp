@@ -431,4 +431,12 @@ TEST_F(VideoWindowTest, TheFullScreenWindowTakesThePictureAndGivesItBack) {
         EXPECT_TRUE(main->isVisible());
         delete w;
     }
+    // A window that goes while it shows the picture takes the picture with it.
+    menu->mnuCapture_Click();
+    frmCapture* w = openCaptureWindow();
+    ASSERT_NE(w, nullptr);
+    w->Form_Activate();
+    ASSERT_EQ(input.sink(), w->SDK_20001->videoSink());
+    delete w;
+    EXPECT_EQ(input.sink(), nullptr);
 }
