@@ -49,7 +49,8 @@ int LibAsoundMixerCalls::open(const QByteArray& device) {
     }
     // Events are read only after poll says so, and never wait.
     snd_hctl_t* hctl = nullptr;
-    if (snd_mixer_get_hctl(m, device.constData(), &hctl) == 0 && hctl) snd_ctl_nonblock(snd_hctl_ctl(hctl), 1);
+    if (snd_mixer_get_hctl(m, device.constData(), &hctl) == 0 && hctl)
+        snd_ctl_nonblock(snd_hctl_ctl(hctl), 1);
     h_->mixer = m;
     return 0;
 }
@@ -87,7 +88,8 @@ int LibAsoundMixerCalls::playbackVolumeRange(long& min, long& max) {
 }
 
 int LibAsoundMixerCalls::playbackVolume(long& value) {
-    return h_->elem ? snd_mixer_selem_get_playback_volume(h_->elem, SND_MIXER_SCHN_FRONT_LEFT, &value) : -ENODEV;
+    return h_->elem ? snd_mixer_selem_get_playback_volume(h_->elem, SND_MIXER_SCHN_FRONT_LEFT, &value)
+                    : -ENODEV;
 }
 
 int LibAsoundMixerCalls::setPlaybackVolumeAll(long value) {

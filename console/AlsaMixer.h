@@ -1,4 +1,5 @@
-// The PC's master volume and mute on ALSA's mixer library; changes by other programs followed in the event loop.
+// The PC's master volume and mute on ALSA's mixer library; changes by other programs followed in the event
+// loop.
 #pragma once
 
 #include "PcFunctions.h"
@@ -60,7 +61,7 @@ private:
     std::unique_ptr<Handles> h_;
 };
 
-// The simple element the setting MixerControl names: "Master", or "Name,index" as amixer wrote it.
+// The simple element the setting MixerControl names: "Master", or "Name,index" for a further one.
 struct MixerElementName {
     QByteArray name;
     unsigned index = 0;

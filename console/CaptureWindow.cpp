@@ -137,12 +137,16 @@ void CaptureWindow::paintEvent(QPaintEvent*) {
 QString deviceRefusal(const QString& what, int err) {
     switch (err) {
     case ENOTTY:
-    case EOPNOTSUPP: return QStringLiteral("视频输入设备不支持设置") + what;
+    case EOPNOTSUPP:
+        return QStringLiteral("视频输入设备不支持设置") + what;
     case EINVAL:
-    case ERANGE: return QStringLiteral("视频输入设备不接受") + what;
+    case ERANGE:
+        return QStringLiteral("视频输入设备不接受") + what;
     case ENODEV:
-    case ENOENT: return kNoVideoDevice + QStringLiteral("，不能设置") + what;
-    default: return QStringLiteral("视频输入设备不接受") + what + QStringLiteral("：") + qt_error_string(err);
+    case ENOENT:
+        return kNoVideoDevice + QStringLiteral("，不能设置") + what;
+    default:
+        return QStringLiteral("视频输入设备不接受") + what + QStringLiteral("：") + qt_error_string(err);
     }
 }
 
@@ -177,8 +181,12 @@ void VideoWindowCommands::operation(int choice) {
     case 0: // 开始
         if (!w->isRunning()) w->start();
         return;
-    case 1: w->stopCapture(true); return;  // 暂停: the last frame stays
-    case 2: w->stopCapture(false); return; // 停止
+    case 1: // 暂停: the last frame stays
+        w->stopCapture(true);
+        return;
+    case 2: // 停止
+        w->stopCapture(false);
+        return;
     case 3: // 显示视频
         if (!card) return;
         w->show();
@@ -189,7 +197,9 @@ void VideoWindowCommands::operation(int choice) {
         w->hide();
         if (hooks_.setVideoMenuText) hooks_.setVideoMenuText(QStringLiteral("显示视频"));
         return;
-    default: report(QStringLiteral("视频操作 %1 无效").arg(choice)); return;
+    default:
+        report(QStringLiteral("视频操作 %1 无效").arg(choice));
+        return;
     }
 }
 

@@ -22,7 +22,8 @@ public:
     explicit CaptureWindow(QWidget* parent = nullptr);
     ~CaptureWindow() override;
 
-    // Opens the device CaptureDevice names and shows its picture; false, dark with the tip, when there is none.
+    // Opens the device CaptureDevice names and shows its picture; false, dark with the tip, when there is
+    // none.
     bool start();
     // Stops the picture; keepPicture leaves its last frame on show.
     void stopCapture(bool keepPicture = false);

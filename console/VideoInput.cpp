@@ -1,4 +1,5 @@
-// Video input devices: which one the setting names, their formats, V4L2 standard and input, and Qt Multimedia.
+// Video input devices: which one the setting names, their formats, V4L2 standard and input, and Qt
+// Multimedia.
 #include "VideoInput.h"
 
 #include "os/RegistrySettings.h"
@@ -74,28 +75,40 @@ int chooseVideoFormat(const std::vector<VideoFormatInfo>& formats, QSize size) {
 
 std::optional<quint64> videoStandardFor(int choice) {
     switch (choice) {
-    case 0: return V4L2_STD_NTSC;
-    case 1: return V4L2_STD_PAL;
-    case 2: return V4L2_STD_SECAM;
-    default: return std::nullopt;
+    case 0:
+        return V4L2_STD_NTSC;
+    case 1:
+        return V4L2_STD_PAL;
+    case 2:
+        return V4L2_STD_SECAM;
+    default:
+        return std::nullopt;
     }
 }
 
 QString videoStandardName(int choice) {
     switch (choice) {
-    case 0: return QStringLiteral("NTSC");
-    case 1: return QStringLiteral("PAL");
-    case 2: return QStringLiteral("SECAM");
-    default: return QString::number(choice);
+    case 0:
+        return QStringLiteral("NTSC");
+    case 1:
+        return QStringLiteral("PAL");
+    case 2:
+        return QStringLiteral("SECAM");
+    default:
+        return QString::number(choice);
     }
 }
 
 QString videoInputName(int choice) {
     switch (choice) {
-    case 0: return QStringLiteral("S-Video");
-    case 1: return QStringLiteral("AV1");
-    case 2: return QStringLiteral("AV2");
-    default: return QString::number(choice);
+    case 0:
+        return QStringLiteral("S-Video");
+    case 1:
+        return QStringLiteral("AV1");
+    case 2:
+        return QStringLiteral("AV2");
+    default:
+        return QString::number(choice);
     }
 }
 
@@ -188,7 +201,8 @@ public:
         const QList<QCameraFormat> list = device_.videoFormats();
         int i = format_;
         if (i < 0 || i >= list.size()) i = chooseVideoFormat(deviceInfo(device_).formats, size);
-        if (i >= 0 && i < list.size() && !(camera_->cameraFormat() == list[i])) camera_->setCameraFormat(list[i]);
+        if (i >= 0 && i < list.size() && !(camera_->cameraFormat() == list[i]))
+            camera_->setCameraFormat(list[i]);
         if (session_.videoSink() != sink) session_.setVideoSink(sink);
         running_ = sink;
         camera_->start();
@@ -266,7 +280,8 @@ void releaseVideoSink(QVideoSink* sink) {
 }
 
 QString captureDeviceSetting() {
-    return os::GetSetting(QStringLiteral("ZQControl"), QStringLiteral("Settings"), kCaptureDeviceSetting).trimmed();
+    return os::GetSetting(QStringLiteral("ZQControl"), QStringLiteral("Settings"), kCaptureDeviceSetting)
+        .trimmed();
 }
 
 void saveCaptureDeviceSetting(const QString& value) {

@@ -1,4 +1,5 @@
-// The video input devices of this computer (V4L2 capture cards, USB grabbers, cameras) as the console shows them.
+// The video input devices of this computer (V4L2 capture cards, USB grabbers, cameras) as the console shows
+// them.
 #pragma once
 
 #include <QByteArray>

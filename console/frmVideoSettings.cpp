@@ -45,7 +45,8 @@ frmVideoSettings::frmVideoSettings(CaptureWindow& window, int focus, QWidget* pa
     cboDevice->setEnabled(!devices_.empty());
     cmdOK->setEnabled(!devices_.empty());
     cboDevice_Click();
-    if (in.isOpen() && cboDevice->currentIndex() >= 0 && size_t(cboDevice->currentIndex()) < devices_.size() &&
+    if (in.isOpen() && cboDevice->currentIndex() >= 0 &&
+        size_t(cboDevice->currentIndex()) < devices_.size() &&
         devices_[size_t(cboDevice->currentIndex())].id == current)
         cboFormat->setCurrentIndex(cboFormat->findData(in.format()));
 
@@ -67,7 +68,8 @@ void frmVideoSettings::cboDevice_Click() {
 
 void frmVideoSettings::cmdOK_Click() {
     const int i = cboDevice->currentIndex();
-    if (i >= 0 && size_t(i) < devices_.size()) window_.useDevice(devices_[size_t(i)], cboFormat->currentData().toInt());
+    if (i >= 0 && size_t(i) < devices_.size())
+        window_.useDevice(devices_[size_t(i)], cboFormat->currentData().toInt());
     accept();
 }
 

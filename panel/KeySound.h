@@ -10,7 +10,8 @@ namespace zq::panel {
 
 // The resource of sound number n, ":/WAVE/#n"; empty for 0 and for a number the program has no sound for.
 QString waveResource(int n);
-// Plays sound n without waiting; a new sound replaces one still playing. 0 or a missing resource plays nothing.
+// Plays sound n without waiting; a new sound replaces one still playing. 0 or a missing resource plays
+// nothing.
 void playKeySound(int n);
 // The sound last started, as its qrc address; empty before any.
 QUrl keySoundPlaying();

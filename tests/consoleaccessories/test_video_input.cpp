@@ -47,7 +47,9 @@ public:
         return chosen_ >= 0;
     }
     bool isOpen() const override { return chosen_ >= 0; }
-    VideoDeviceInfo device() const override { return chosen_ >= 0 ? list[size_t(chosen_)] : VideoDeviceInfo{}; }
+    VideoDeviceInfo device() const override {
+        return chosen_ >= 0 ? list[size_t(chosen_)] : VideoDeviceInfo{};
+    }
     int format() const override { return format_; }
     void setFormat(int index) override {
         calls << QStringLiteral("format %1").arg(index);
@@ -148,8 +150,8 @@ protected:
         StartVideoWindow(*main, *menu);
     }
     static void saveDevice(const QString& value) {
-        ASSERT_TRUE(os::SaveSetting(QStringLiteral("ZQControl"), QStringLiteral("Settings"), kCaptureDeviceSetting,
-                                    value));
+        ASSERT_TRUE(os::SaveSetting(QStringLiteral("ZQControl"), QStringLiteral("Settings"),
+                                    kCaptureDeviceSetting, value));
     }
 
     RecordingInput input;
@@ -195,11 +197,9 @@ TEST_F(VideoInputTest, TheFormatIsTheSmallestThatHoldsThePicture) {
         int chosen;
     };
     const std::vector<Case> cases = {
-        {QSize(260, 195), 2},   // 320 x 240, the faster of the two
-        {QSize(320, 240), 2},
-        {QSize(640, 480), 0},
-        {QSize(800, 600), 3},   // only the largest holds it
-        {QSize(1920, 1080), 3}, // none does: the largest
+        {QSize(260, 195), 2}, // 320 x 240, the faster of the two
+        {QSize(320, 240), 2},   {QSize(640, 480), 0}, {QSize(800, 600), 3}, // only the largest holds it
+        {QSize(1920, 1080), 3},                                             // none does: the largest
         {QSize(), -1},
     };
     for (const Case& c : cases) {
@@ -251,7 +251,14 @@ TEST_F(VideoWindowTest, StartUpShowsTheDeviceBySettingAndCardType) {
     const std::vector<Case> cases = {
         {"none", 0, {}, {}, false, false, false, false},
         {"fly video, first device", 1, {}, {"open ", "start 260x195"}, true, false, true, false},
-        {"vfw, named device", -1, "Capture Card", {"open Capture Card", "start 260x195"}, true, false, true, false},
+        {"vfw, named device",
+         -1,
+         "Capture Card",
+         {"open Capture Card", "start 260x195"},
+         true,
+         false,
+         true,
+         false},
         {"ten moons", 2, "/dev/video0", {"open /dev/video0", "start 320x240"}, false, true, true, false},
         {"unknown type", 5, {}, {}, false, false, false, false},
         {"device not there", 1, "/dev/video9", {"open /dev/video9"}, true, false, false, true},
@@ -337,9 +344,21 @@ TEST_F(VideoWindowTest, MonitorCommandsMapOntoTheDeviceAndTheWindow) {
         {"NTSC refused", 1, -100, 0, EINVAL, 0, {ntsc}, QStringLiteral("视频输入设备不接受视频制式 NTSC")},
         {"standard not in the list", 1, -100, 5, 0, 0, {}, QStringLiteral("视频制式 5 无效")},
         {"AV2", -1, -101, 2, 0, 0, {QStringLiteral("input 2")}, {}},
-        {"no inputs to choose", 2, -101, 1, 0, ENOTTY, {QStringLiteral("input 1")},
+        {"no inputs to choose",
+         2,
+         -101,
+         1,
+         0,
+         ENOTTY,
+         {QStringLiteral("input 1")},
          QStringLiteral("视频输入设备不支持设置视频通道 AV1")},
-        {"busy device", 1, -101, 0, 0, EBUSY, {QStringLiteral("input 0")},
+        {"busy device",
+         1,
+         -101,
+         0,
+         0,
+         EBUSY,
+         {QStringLiteral("input 0")},
          QStringLiteral("视频输入设备不接受视频通道 S-Video：") + qt_error_string(EBUSY)},
         {"hide the card's picture", 2, -102, 4, 0, 0, {}, {}, false, QStringLiteral("显示视频")},
         {"show it", 2, -102, 3, 0, 0, {}, {}, true, QStringLiteral("隐藏视频")},

@@ -1,4 +1,5 @@
-// The PC volume on ALSA's mixer library: through a stand-in for its calls, and the real library without a card.
+// The PC volume on ALSA's mixer library: through a stand-in for its calls, and the real library without a
+// card.
 #include "AlsaMixer.h"
 #include "ConsoleCommands.h"
 #include "PcDoubles.h"
