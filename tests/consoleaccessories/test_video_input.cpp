@@ -284,30 +284,51 @@ TEST_F(VideoWindowTest, StartUpShowsTheDeviceBySettingAndCardType) {
     EXPECT_EQ(main->Capwnd2->geometry(), QRect(100, 50, 260, 195));
 }
 
-TEST_F(VideoWindowTest, WithoutADeviceTheRealInputLeavesTheWindowDarkWithTheTip) {
-    setVideoInput(nullptr); // Qt Multimedia's own devices
-    saveDevice(QStringLiteral("/dev/zq-no-such-video-device"));
-    startVideo(1);
-    CaptureWindow* w = main->Capwnd2;
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->showsNoDevice());
-    EXPECT_FALSE(w->isRunning());
-    EXPECT_EQ(w->toolTip(), QStringLiteral("没有视频输入设备"));
-    EXPECT_FALSE(menu->mnuCapture->isEnabled());
-    EXPECT_FALSE(menu->mnuVideo->isEnabled());
-    EXPECT_EQ(menu->mnuVideo->toolTip(), QStringLiteral("没有视频输入设备"));
-    EXPECT_TRUE(menu->mnuFaces->toolTipsVisible());
-    const QImage shot = w->grab().toImage();
-    EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, 0x000000u);
-    bool tipDrawn = false;
-    for (int y = 0; y < shot.height() && !tipDrawn; ++y)
-        for (int x = 0; x < shot.width() && !tipDrawn; ++x)
-            tipDrawn = (shot.pixel(x, y) & 0xFFFFFF) != 0;
-    EXPECT_TRUE(tipDrawn);
-    // The full-screen command does nothing while its item is disabled.
-    main->commands->ExecuteCommand(-10, 0, 0, 0, 0, 0);
-    EXPECT_EQ(openCaptureWindow(), nullptr);
-    EXPECT_TRUE(main->isVisible());
+TEST_F(VideoWindowTest, WithoutADeviceTheWindowStaysDarkWithTheTipAndTheItemsSayWhy) {
+    NullVideoInput none;
+    struct Case {
+        const char* name;
+        VideoInput* input;
+        QString setting;
+    };
+    const std::vector<Case> cases = {
+        {"Qt Multimedia's devices, none by that name", nullptr, QStringLiteral("/dev/zq-no-such-video-device")},
+        {"no input at all", &none, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main = std::make_unique<frmMain>();
+        menu = new frmMenu(main.get());
+        main->menuForm = menu;
+        main->show();
+        setVideoInput(c.input);
+        saveDevice(c.setting);
+        startVideo(1);
+        CaptureWindow* w = main->Capwnd2;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->showsNoDevice());
+        EXPECT_FALSE(w->isRunning());
+        EXPECT_EQ(w->toolTip(), QStringLiteral("没有视频输入设备"));
+        EXPECT_FALSE(menu->mnuCapture->isEnabled());
+        EXPECT_FALSE(menu->mnuVideo->isEnabled());
+        EXPECT_EQ(menu->mnuVideo->toolTip(), QStringLiteral("没有视频输入设备"));
+        EXPECT_EQ(menu->mnuCapture->toolTip(), QStringLiteral("没有视频输入设备"));
+        EXPECT_TRUE(menu->mnuFaces->toolTipsVisible());
+        const QImage shot = w->grab().toImage();
+        EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, 0x000000u);
+        bool tipDrawn = false;
+        for (int y = 0; y < shot.height() && !tipDrawn; ++y)
+            for (int x = 0; x < shot.width() && !tipDrawn; ++x)
+                tipDrawn = (shot.pixel(x, y) & 0xFFFFFF) != 0;
+        EXPECT_TRUE(tipDrawn);
+        // The full-screen and monitor commands do nothing while the items are disabled.
+        main->commands->ExecuteCommand(-10, 0, 0, 0, 0, 0);
+        main->commands->ExecuteCommand(-102, 0, 0, 0, 0, 0);
+        EXPECT_EQ(openCaptureWindow(), nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(w->showsNoDevice());
+        main.reset();
+    }
 }
 
 TEST_F(VideoWindowTest, FramesArePaintedPauseKeepsTheLastAndStopClearsIt) {
