@@ -11,6 +11,7 @@
 #include "frmSetVol.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
+#include "StatusPageLayout.h"
 #include "ui/Tag.h"
 
 #include <QAction>
@@ -43,6 +44,11 @@ void ConsolePage::paintEvent(QPaintEvent*) {
 
 void ConsolePage::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()));
+}
+
+void ConsolePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resized();
 }
 
 CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
@@ -179,34 +185,64 @@ frmMain::~frmMain() {
 
 void frmMain::buildStatusPage() {
     QWidget* page = panel[0];
-    auto caption = [page](const QString& text, int x, int y) {
-        auto* l = new QLabel(text, page);
-        l->move(x, y);
-    };
-    auto lampRow = [&](auto& lamps, const QString& name, const QString& text, int y) {
-        caption(text, 10, y);
-        for (size_t k = 0; k < lamps.size(); ++k) {
-            auto* l = new QLabel(page);
-            l->setObjectName(name + QString::number(k));
-            l->move(90 + int(k) * 40, y);
-            lamps[k] = l;
+    // Captions in light yellow on the page's picture, as the designer shows them.
+    const StatusPageLayout design = layoutStatusPage(0, {}, {});
+    for (const StatusPageItem& item : design.items) {
+        auto* l = new QLabel(page);
+        l->setObjectName(item.index < 0 ? item.name : item.name + QString::number(item.index));
+        if (item.caption.isEmpty()) {
+            l->setScaledContents(true);
+            continue;
         }
+        l->setText(item.caption);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, ui::oleColor(0x0080FFFF));
+        l->setPalette(pal);
+        l->setAlignment(item.name == QLatin1String("labSwitch") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto lamps = [page](auto& array, const char* name) {
+        for (size_t k = 0; k < array.size(); ++k)
+            array[k] = page->findChild<QLabel*>(QString::fromLatin1(name) + QString::number(k), Qt::FindDirectChildrenOnly);
     };
-    lampRow(imgVideo1Status, QStringLiteral("imgVideo1Status"), QStringLiteral("视频 1"), 20);
-    lampRow(imgVideo2Status, QStringLiteral("imgVideo2Status"), QStringLiteral("视频 2"), 50);
-    lampRow(imgAudio1Status, QStringLiteral("imgAudio1Status"), QStringLiteral("音频 1"), 80);
-    lampRow(imgAudio2Status, QStringLiteral("imgAudio2Status"), QStringLiteral("音频 2"), 110);
-    lampRow(imgSwitchStatus, QStringLiteral("imgSwitchStatus"), QStringLiteral("开关"), 140);
-    lampRow(imgPower, QStringLiteral("imgPower"), QStringLiteral("电源"), 170);
-    lampRow(imgScreen, QStringLiteral("imgScreen"), QStringLiteral("屏幕"), 200);
-    lampRow(imgVGA, QStringLiteral("imgVGA"), QStringLiteral("VGA"), 230);
+    lamps(imgVideo1Status, "imgVideo1Status");
+    lamps(imgVideo2Status, "imgVideo2Status");
+    lamps(imgAudio1Status, "imgAudio1Status");
+    lamps(imgAudio2Status, "imgAudio2Status");
+    lamps(imgSwitchStatus, "imgSwitchStatus");
+    lamps(imgPower, "imgPower");
+    lamps(imgScreen, "imgScreen");
+    lamps(imgVGA, "imgVGA");
     resetStatusLamps();
+    placeStatusPage();
+    connect(panel[0], &ConsolePage::Resized, this, &frmMain::placeStatusPage);
+}
+
+void frmMain::placeStatusPage() {
+    QWidget* page = panel[0];
+    const QSize lamp(ui::pixelsToTwips(ledon.width()), ui::pixelsToTwips(ledon.height()));
+    const StatusPageLayout layout =
+        layoutStatusPage(statusModel_, QSize(ui::pixelsToTwips(page->width()), ui::pixelsToTwips(page->height())), lamp);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(std::max(6.0, 9.75 * layout.scale));
+    for (const StatusPageItem& item : layout.items) {
+        auto* l = page->findChild<QLabel*>(item.index < 0 ? item.name : item.name + QString::number(item.index),
+                                           Qt::FindDirectChildrenOnly);
+        if (!l) continue;
+        QRect r = ui::twipsToPixels(item.twips);
+        if (r.right() >= page->width()) r.moveRight(page->width() - 1);
+        if (r.bottom() >= page->height()) r.moveBottom(page->height() - 1);
+        l->setGeometry(r);
+        if (!item.caption.isEmpty()) {
+            l->setText(item.caption);
+            l->setFont(font);
+        }
+        l->setVisible(item.shown);
+    }
 }
 
 void frmMain::setLamp(QLabel* lamp, bool lit) {
     if (!lamp) return;
     lamp->setPixmap(QPixmap::fromImage(lit ? ledon : ledoff));
-    lamp->adjustSize();
     ui::setTag(lamp, lit ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -283,6 +319,8 @@ void frmMain::Form_Load() {
         link->setCommPort(port);
     } catch (const std::exception&) {
     }
+    statusModel_ = gControllerVersion;
+    placeStatusPage();
     show();
     ui::setTag(ItemLight[0], QStringLiteral("-1"));
     Item_MouseDown(1, 1, 0, 0, 0);
@@ -416,10 +454,11 @@ void frmMain::Item_MouseDown(int i, int, int, float, float) {
     } else {
         panel[2]->show();
         if (ValInt(ui::tag(ItemLight[0])) != i) {
-            ui::setTag(ItemLight[0], QString::number(i));
             try {
                 LoadPanelButtons(i);
+                ui::setTag(ItemLight[0], QString::number(i));
             } catch (const db::DbError& e) {
+                // The panel on show stays, and the next press of this button tries again.
                 ui::MsgBox(QStringLiteral("读取功能面板的按钮失败：") + e.text(), ui::vbExclamation, {},
                            this);
             }
@@ -494,15 +533,17 @@ QFont fontFrom(const QFont& base, const QString& name, double size) {
 } // namespace
 
 void frmMain::LoadPanelButtons(int panelNumber) {
-    for (size_t k = 1; k < Butt.size(); ++k)
-        delete Butt[k];
-    Butt.resize(1);
+    // Both queries come first: when one fails, the panel on show keeps its buttons.
     db::Recordset rs = cnMain.query(QStringLiteral("SELECT * FROM Buttons WHERE TemplateID=? AND PanelID=? "
                                                    "ORDER BY ButtonLeft, ButtonTop"),
                                     {gCurrentTemplateID, panelNumber});
     const int n = rs.RecordCount();
+    ActionList actions;
+    if (n > 0) actions = loadPanelActions(cnMain, gCurrentTemplateID, panelNumber);
+    for (size_t k = 1; k < Butt.size(); ++k)
+        delete Butt[k];
+    Butt.resize(1);
     if (n > 0) {
-        ActionList actions = loadPanelActions(cnMain, gCurrentTemplateID, panelNumber);
         gPanelButtonIDs.assign(size_t(n) + 1, 0);
         gRotatePositions.assign(size_t(n) + 1, 1);
         rsPanelActions = std::move(actions);

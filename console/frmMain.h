@@ -31,10 +31,12 @@ public:
 
 signals:
     void MouseDown(int Button, int Shift);
+    void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The video window's capture control. No capture card is driven on this platform: start() reports that the
@@ -118,6 +120,9 @@ public:
     void LoadPanelButtons(int panelNumber);
     // The status lamps as the controller has not reported them yet.
     void resetStatusLamps();
+    // Captions and lamps of the status page for the controller model, inside the page as it is now.
+    void placeStatusPage();
+    int statusPageModel() const { return statusModel_; }
     // Adds the tray icon when the platform has a tray.
     void addTrayIcon();
     void removeTrayIcon();
@@ -158,4 +163,5 @@ private:
     zq::console::PcCommandExecutor* pcFunctions_ = nullptr;
     std::array<int, 4> volumes_{};
     int menuPopups_ = 0;
+    int statusModel_ = 1; // the window's design until the load sets gControllerVersion's layout
 };

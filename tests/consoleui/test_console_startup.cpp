@@ -242,6 +242,21 @@ TEST_F(ConsoleTest, TemplateItemsByNameTickedAndSwitching) {
     EXPECT_FALSE(menu->mnuFace[1]->isChecked());
 }
 
+TEST_F(ConsoleTest, TemplateItemsFollowTheSuitesOrderOfNames) {
+    makeDatabase();
+    addTemplate(1, QStringLiteral("演示模板"));
+    addTemplate(2, QStringLiteral("第二模板"));
+    addTemplate(3, QStringLiteral("Alpha"));
+    addTemplate(4, QStringLiteral("北楼"));
+    openWindows();
+    QStringList names;
+    for (size_t k = 1; k < menu->mnuFace.size(); ++k) names << menu->mnuFace[k]->text();
+    // Latin names first, then Chinese by pinyin: bei, di, yan.
+    EXPECT_EQ(names, (QStringList{"Alpha", "北楼", "第二模板", "演示模板"}));
+    EXPECT_EQ(ui::tag(menu->mnuFace[3]), QStringLiteral("2"));
+    EXPECT_TRUE(menu->mnuFace[4]->isChecked()); // template 1 is on show
+}
+
 TEST_F(ConsoleTest, FunctionKeysMinimiseLeaveAndReadTheCodesAgain) {
     makeDatabase();
     addTemplate(1, QStringLiteral("a"));
