@@ -336,6 +336,7 @@ void frmMain::Form_Unload() {
     link->tmr接收.stop();
     link->tmrOver.stop();
     link->tmrDelay.stop();
+    link->tmrReopen.stop();
     removeTrayIcon();
     if (relay) relay->tmrNet.stop();
     if (menuForm) menuForm->close();
