@@ -172,6 +172,13 @@ frmMain::frmMain(LinkTimings timings, QWidget* parent)
     SDK_20001->setObjectName(QStringLiteral("SDK_20001"));
     SDK_20001->hide();
 
+    linkLamp = new QLabel(this);
+    linkLamp->setObjectName(QStringLiteral("linkLamp"));
+    linkLamp->setGeometry(4, 4, 16, 16);
+    linkLamp->setCursor(Qt::PointingHandCursor);
+    linkLamp->installEventFilter(this);
+    linkLamp->hide();
+
     link = std::make_unique<ControllerLink>(*this, timings);
     pcBridge_ = std::make_unique<PcBridge>(*this);
     commands = std::make_unique<ConsoleCommands>(*link, *pcBridge_, noCapture_);
@@ -402,7 +409,10 @@ void frmMain::Form_MouseMove(int, int, float X, float Y) {
 
 void frmMain::Form_MouseUp(int Button, int Shift, float, float) {
     if (Button == 2 && Shift == 0) {
-        if (menuForm && menuForm->templateMenuAllowed()) popupTemplateMenu();
+        if (menuForm && menuForm->templateMenuAllowed())
+            popupTemplateMenu();
+        else if (linkLamp->isVisibleTo(this))
+            linkLamp_MouseDown(2); // no tray: its menu is reached from the window
         return;
     }
     if (blnDragging) {
@@ -652,21 +662,37 @@ QIcon frmMain::trayIcon(TrayIcon icon) {
     return QIcon(pm);
 }
 
-void frmMain::addTrayIcon() {
-    if (tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    tray = new QSystemTrayIcon(trayIcon(TrayIcon::imgWorking), this);
-    tray->setToolTip(QStringLiteral("ZQ 智能中央控制 正在查找控制器..."));
-    trayMenu = new QMenu(this);
-    mnuSetVol = trayMenu->addAction(QStringLiteral("音量(&V)"));
-    mnuSetVol->setEnabled(false); // the volume window joins with the accessories
-    QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
-    QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
-    connect(about, &QAction::triggered, this, [this] {
-        ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") + QCoreApplication::applicationVersion() +
-                       QStringLiteral("\n") + link->gControllerVersionText.left(18),
-                   ui::vbInformation);
-    });
-    connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+QMenu* frmMain::trayPopupMenu() {
+    if (frmSetVol* vol = frmSetVol::instance()) return vol->mnuMain;
+    if (!trayMenu) {
+        trayMenu = new QMenu(this);
+        mnuSetVol = trayMenu->addAction(QStringLiteral("音量(&V)"));
+        mnuSetVol->setEnabled(false); // the volume window joins with the accessories
+        QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
+        QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
+        connect(about, &QAction::triggered, this, [this] {
+            ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") + QCoreApplication::applicationVersion() +
+                           QStringLiteral("\n") + link->gControllerVersionText.left(18),
+                       ui::vbInformation);
+        });
+        connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+    }
+    return trayMenu;
+}
+
+void frmMain::addTrayIcon(bool trayAvailable) {
+    if (tray || linkLamp->isVisibleTo(this)) return;
+    const TrayState first{TrayIcon::imgWorking, QStringLiteral("ZQ 智能中央控制 正在查找控制器...")};
+    if (!trayAvailable) {
+        // No tray on this desktop: the window itself shows the link state and offers the tray's menu.
+        trayPopupMenu();
+        showLinkLamp(first);
+        linkLamp->show();
+        linkLamp->raise();
+        return;
+    }
+    tray = new QSystemTrayIcon(trayIcon(first.icon), this);
+    tray->setToolTip(first.tip);
     if (frmSetVol* vol = frmSetVol::instance()) {
         // The volume window takes the tray's messages and brings its own menu.
         mnuSetVol = vol->mnuSetVol;
@@ -678,7 +704,7 @@ void frmMain::addTrayIcon() {
         tray->show();
         return;
     }
-    tray->setContextMenu(trayMenu);
+    tray->setContextMenu(trayPopupMenu());
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick) {
             showNormal();
@@ -689,6 +715,42 @@ void frmMain::addTrayIcon() {
     tray->show();
 }
 
+void frmMain::showLinkLamp(const TrayState& state) {
+    linkLamp->setPixmap(trayIcon(state.icon).pixmap(16, 16));
+    linkLamp->setToolTip(state.tip);
+}
+
+void frmMain::linkLamp_MouseDown(int Button) {
+    frmSetVol* vol = frmSetVol::instance();
+    // A left press does what a click on the tray icon does once the volume window can be shown.
+    if (Button == 1 && vol && vol->mnuSetVol->isEnabled()) {
+        vol->Form_MouseMove(0, 0, kTrayLeftUp, 0);
+        return;
+    }
+    if (vol) {
+        vol->Form_MouseMove(0, 0, kTrayRightUp, 0);
+        return;
+    }
+    trayPopupMenu()->popup(QCursor::pos());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == linkLamp) {
+        // The lamp's own clicks do not reach the window's background.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            linkLamp_MouseDown(vbButton(static_cast<QMouseEvent*>(event)->button()));
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmMain::removeTrayIcon() {
     if (!tray) return;
     tray->hide();
@@ -697,6 +759,7 @@ void frmMain::removeTrayIcon() {
 }
 
 void frmMain::trayChanged(const TrayState& state) {
+    showLinkLamp(state);
     if (!tray) return;
     tray->setIcon(trayIcon(state.icon));
     tray->setToolTip(state.tip);

@@ -9,6 +9,7 @@
 #include "NetworkRelay.h"
 
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -17,7 +18,6 @@
 class QLabel;
 class QMenu;
 class QAction;
-class QSystemTrayIcon;
 
 namespace zq::console {
 
@@ -92,6 +92,8 @@ public:
 
     frmMenu* menuForm = nullptr;
     QSystemTrayIcon* tray = nullptr;
+    // Without a tray: the link state's icon with the tray's tip, at the window's top left corner.
+    QLabel* linkLamp = nullptr;
     QMenu* trayMenu = nullptr;
     QAction* mnuSetVol = nullptr;
     bool blnDragging = false;
@@ -123,9 +125,13 @@ public:
     // Captions and lamps of the status page for the controller model, inside the page as it is now.
     void placeStatusPage();
     int statusPageModel() const { return statusModel_; }
-    // Adds the tray icon when the platform has a tray.
-    void addTrayIcon();
+    // Adds the tray icon; on a desktop without a tray the window shows the link lamp instead.
+    void addTrayIcon(bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable());
     void removeTrayIcon();
+    // The tray's menu: the volume window's, or the window's own when there is no volume window.
+    QMenu* trayPopupMenu();
+    // A press on the link lamp: the tray icon's click (left) or its menu.
+    void linkLamp_MouseDown(int Button);
     // The template menu at the pointer, when template switching is allowed.
     void popupTemplateMenu();
     int templateMenuPopups() const { return menuPopups_; }
@@ -151,6 +157,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class PcBridge;
@@ -158,6 +165,7 @@ private:
     void buildStatusPage();
     void addShortcuts();
     void setLamp(QLabel* lamp, bool lit);
+    void showLinkLamp(const zq::console::TrayState& state);
     std::unique_ptr<PcBridge> pcBridge_;
     zq::console::NullVideoCapture noCapture_;
     zq::console::PcCommandExecutor* pcFunctions_ = nullptr;
