@@ -223,6 +223,33 @@ TEST(PlaceNearTray, FollowsTheTaskbar) {
     for (const Case& c : cases) EXPECT_EQ(placeNearTray(c.work, screen, w, QPoint(7, 9), m), c.expected);
 }
 
+TEST_F(VolumeWindowTest, AMutedLineStaysMutedThroughALinkedMoveAndComesBackToItsLevel) {
+    sim.setVolumes({12, 12, 16, 16});
+    ZQVol& v = *vol->atvSetVol;
+    v.SetVol(0, 12);
+    v.SetVol(1, 12);
+    v.chkVolLink[0]->setChecked(false);
+    v.chkMute[0]->click();
+    ASSERT_TRUE(waitQuiet());
+    ASSERT_EQ(sim.volumes()[0], 0);
+    v.chkVolLink[0]->setChecked(true);
+    sim.clearRecords();
+
+    v.sldVol[1]->setValue(v.sldVol[1]->value() - 2); // line 1 up by 2, channel 1 linked
+    ASSERT_TRUE(waitQuiet());
+    ASSERT_FALSE(volumeFrames().empty());
+    EXPECT_EQ(volumeFrames().front(), volumeFrame(7, 2)); // line 1 alone
+    EXPECT_EQ(sim.volumes()[0], 0);
+    EXPECT_EQ(sim.volumes()[1], 14);
+    EXPECT_TRUE(v.chkMute[0]->isChecked());
+
+    v.chkVolLink[0]->setChecked(false);
+    v.chkMute[0]->click();
+    ASSERT_TRUE(waitQuiet());
+    EXPECT_EQ(sim.volumes()[0], 12); // the level before muting
+    EXPECT_EQ(v.level(0), 12);
+}
+
 TEST_F(VolumeWindowTest, MutedLinesAreLeftOutOfQueuedVolumeCommands) {
     ZQVol& v = *vol->atvSetVol;
     v.chkVolLink[0]->setChecked(false);
