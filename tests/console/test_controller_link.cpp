@@ -2,6 +2,7 @@
 #include "../sim/SimTestSupport.h"
 #include "ConsoleCommands.h"
 #include "ConsoleDoubles.h"
+#include "../pcfunctions/PcDoubles.h"
 #include "Globals.h"
 #include "Simulator.h"
 #include "TestSupport.h"
@@ -301,6 +302,36 @@ TEST_F(LinkTest, PcCommandRequestsFromTheLineRunOnceAndOnlyForPcCommands) {
     EXPECT_EQ(pc.calls, (std::vector<int>{-3, -1}));
     EXPECT_TRUE(link->localQueue.empty());
     EXPECT_EQ(sim.frames().size(), 3u); // the start-up exchange only
+}
+
+TEST_F(LinkTest, RepeatedShutdownRequestsFromTheLineOpenOnePrompt) {
+    ASSERT_TRUE(startUp());
+    pctest::FakeMixer mixer;
+    pctest::FakeCdTray cd;
+    pctest::RecordingRunner runner;
+    PcSettings settings;
+    settings.mixerPollMs = 0;
+    PcFunctions computer{mixer, cd, runner, settings};
+    computer.closeDatabase = [] {};
+    computer.reopenDatabase = [] {};
+    ConsoleCommands withComputer{*link, computer, capture};
+    int requests = 0, prompts = 0;
+    link->setPcCommandHandler([&](int id) {
+        ++requests;
+        withComputer.runControllerRequest(id);
+    });
+    // The controller asks again while the count-down runs (the prompt's own event loop).
+    computer.shutdownPrompt = [&] {
+        if (++prompts == 1) sim.sendPcCommandRequest(-3);
+        waitUntil([&] { return requests >= 2; }, 5000);
+        return false; // cancelled
+    };
+    sim.sendPcCommandRequest(-3);
+    ASSERT_TRUE(waitUntil([&] { return requests >= 2 && !computer.shutdownUnderWay(); }, 5000));
+    pause(100);
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(runner.executed.empty());
 }
 
 TEST_F(LinkTest, ErrorReplySplitAfterItsFirstByteStillEndsTheCommand) {
