@@ -189,8 +189,9 @@ void ControllerLink::tmrReopen_Timer() {
     StartLink();
 }
 
-void ControllerLink::onDeviceLost(int, const QString& description) {
-    portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() + description + QStringLiteral(")..."));
+// The device went away while open (a USB adapter off the bus, the controller's line unplugged).
+void ControllerLink::onDeviceLost(int, const QString&) {
+    portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() + QStringLiteral(" 设备已断开)..."));
 }
 
 void ControllerLink::StartLink() {

@@ -455,7 +455,8 @@ TEST_F(LinkTest, AVanishedDeviceIsRelinkedByItselfAndNothingPressedMeanwhileGoes
     ASSERT_TRUE(startUp());
     sim.vanish(); // the link path is gone
     ASSERT_TRUE(waitUntil([this] { return !link->MSComm1.PortOpen(); }));
-    EXPECT_EQ(sink.trays.back().icon, TrayIcon::imgStop);
+    EXPECT_EQ(sink.trays.back(),
+              (TrayState{TrayIcon::imgStop, QStringLiteral("ZQ 智能中央控制 通讯失败(COM1 设备已断开)...")}));
     EXPECT_TRUE(link->tmrReopen.isActive());
     sim.clearRecords();
 
