@@ -257,12 +257,14 @@ void ControllerLink::tmrLocal_Timer() {
         } catch (const comm::CommError& e) {
             if (e.number() == comm::comPortInvalid) {
                 ui::setTag(&MSComm1, kInvalidPortTag);
-                portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM") + portText() + QStringLiteral(")..."));
+                portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM") + portText() +
+                         QStringLiteral(")..."));
                 waitForReopen();
             } else {
                 dropStaleRows();
-                setTray(TrayIcon::imgStop, withDropped(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() +
-                                                       e.description() + QStringLiteral(")...")));
+                setTray(TrayIcon::imgStop,
+                        withDropped(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() +
+                                    e.description() + QStringLiteral(")...")));
                 sendPending_ = true;
                 tmrLocal.start(t_.openRetryMs);
             }

@@ -22,7 +22,7 @@ struct LinkTimings {
     int codeTimeoutMs = 3000; // after the code bytes of an infrared or RS-232 frame
     int openRetryMs = 1000;   // a port that fails to open for another reason than an invalid number
     int delayPeriodMs = 65535;
-    int reopenMs = 3000;      // a port that went away is tried again; the link starts when it opens
+    int reopenMs = 3000; // a port that went away is tried again; the link starts when it opens
 };
 
 // A wait of `delayMs` as tmrDelay runs it: the first interval, then `periods` whole periods.
@@ -123,7 +123,7 @@ private:
     bool startupHold_ = false; // the start-up exchange holds the line
     bool sendPending_ = false; // the sender's next tick may take the line it holds (port just opened, retry)
     bool parsing_ = false;
-    QString awayTip_;          // why the port cannot be opened, without the count of dropped rows
+    QString awayTip_; // why the port cannot be opened, without the count of dropped rows
     int droppedWhileAway_ = 0;
 };
 

@@ -156,7 +156,8 @@ bool NetworkRelay::isConnected() const {
 
 int NetworkRelay::droppedPackets() const {
     int n = dropped_ + readerDropped_;
-    for (const auto& p : peers_) n += p->reader.dropped();
+    for (const auto& p : peers_)
+        n += p->reader.dropped();
     return n;
 }
 
@@ -202,7 +203,8 @@ NetworkRelay::Peer* NetworkRelay::adopt(QTcpSocket* s, bool outgoing) {
     if (!outgoing) {
         // Removed after the timer's signal: the timer goes with its peer.
         connect(&p->idle, &QTimer::timeout, this, [this, guard = QPointer<QTcpSocket>(s)] {
-            QMetaObject::invokeMethod(this, [this, guard] { removePeer(guard); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, guard] { removePeer(guard); }, Qt::QueuedConnection);
         });
         if (peerIdleMs > 0) p->idle.start(peerIdleMs);
     }
@@ -254,7 +256,8 @@ NetworkRelay::Peer* NetworkRelay::sendTarget() const {
     Peer* best = nullptr;
     for (const auto& p : peers_) {
         if (!p->socket || p->socket->state() != QAbstractSocket::ConnectedState) continue;
-        if (!best || std::pair(p->lastPacket, p->taken) > std::pair(best->lastPacket, best->taken)) best = p.get();
+        if (!best || std::pair(p->lastPacket, p->taken) > std::pair(best->lastPacket, best->taken))
+            best = p.get();
     }
     return best;
 }
@@ -322,7 +325,8 @@ void NetworkRelay::wsk_ConnectionRequest() {
             incoming->deleteLater();
             continue;
         }
-        if (std::count_if(peers_.begin(), peers_.end(), [](const auto& p) { return !p->outgoing; }) >= kMaxNetPeers) {
+        if (std::count_if(peers_.begin(), peers_.end(), [](const auto& p) { return !p->outgoing; }) >=
+            kMaxNetPeers) {
             auto quietest = std::min_element(peers_.begin(), peers_.end(), [](const auto& a, const auto& b) {
                 return std::pair(a->outgoing, a->lastActive) < std::pair(b->outgoing, b->lastActive);
             });
@@ -356,7 +360,8 @@ void NetworkRelay::readPeer(Peer& peer) {
     carryOut();
 }
 
-// Packets in order of arrival; a message box of a direct send lets more arrive meanwhile, and they queue here.
+// Packets in order of arrival; a message box of a direct send lets more arrive meanwhile, and they queue
+// here.
 void NetworkRelay::carryOut() {
     if (carrying_) return;
     carrying_ = true;

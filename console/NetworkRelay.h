@@ -12,8 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -71,7 +71,7 @@ public:
     int gRelayPort = kRelayPort; // the console listens on gRelayPort + 1
     int relayProbeMs = 500;      // how long FindRelayServer waits for the relay to answer
     int listenRetryMs = 5000;    // a port that could not be listened on is tried again
-    int peerIdleMs = 30000;      // a connection taken from the listener that sends nothing this long is closed
+    int peerIdleMs = 30000; // a connection taken from the listener that sends nothing this long is closed
     QTimer tmrNet;
 
     // The relay program answers on gRelayPort of this computer; the connection is kept when it does.

@@ -12,13 +12,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
-#include <memory>
-#include <utility>
 #include <fcntl.h>
 #include <limits>
 #include <linux/cdrom.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zq::console {
 

@@ -23,7 +23,8 @@ public:
     // Starts it without waiting; false when it cannot start.
     virtual bool startDetached(const QString& program, const QStringList& args) = 0;
     // Starts it and reports its end later with what execute() would return; by default it waits for it.
-    virtual void start(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done) {
+    virtual void start(const QString& program, const QStringList& args, int timeoutMs,
+                       std::function<void(int)> done) {
         done(execute(program, args, timeoutMs, nullptr));
     }
 };
@@ -33,7 +34,8 @@ public:
     int execute(const QString& program, const QStringList& args, int timeoutMs, QByteArray* output) override;
     bool startDetached(const QString& program, const QStringList& args) override;
     // The event loop goes on while it runs.
-    void start(const QString& program, const QStringList& args, int timeoutMs, std::function<void(int)> done) override;
+    void start(const QString& program, const QStringList& args, int timeoutMs,
+               std::function<void(int)> done) override;
 
 private:
     QObject running_; // the programs started, until they end

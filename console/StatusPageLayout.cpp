@@ -20,7 +20,8 @@ struct Builder {
     QSize lamp;
     int pitchX, pitchY;
 
-    void label(const QString& name, int index, const QString& text, QRect r, bool shown, bool besideLamp = true) {
+    void label(const QString& name, int index, const QString& text, QRect r, bool shown,
+               bool besideLamp = true) {
         // Text and lamp share a middle line when the lamp is the taller.
         if (besideLamp && lamp.height() > r.height()) r.translate(0, (lamp.height() - r.height()) / 2);
         out.items.push_back({name, index, text, r, shown});
@@ -41,9 +42,9 @@ const StatusPageItem* StatusPageLayout::find(const QString& name, int index) con
 
 StatusPageLayout layoutStatusPage(int model, QSize pageTwips, QSize lampTwips) {
     const bool switches = model != 2 && model != 4;
-    const bool second = model != 2;              // video 2 and audio 2
+    const bool second = model != 2; // video 2 and audio 2
     const bool vgaAndPower = model != 2 && model != 4;
-    const bool oneOfEach = model == 2;           // "视 频" / "音 频"
+    const bool oneOfEach = model == 2; // "视 频" / "音 频"
 
     Builder b;
     b.lamp = lampTwips.isValid() && !lampTwips.isEmpty() ? lampTwips : QSize(255, 255);
@@ -84,13 +85,13 @@ StatusPageLayout layoutStatusPage(int model, QSize pageTwips, QSize lampTwips) {
     k = 0;
     for (int i = 0; i < 2; ++i) {
         const int top = b.rowTop(k);
-        b.label(QStringLiteral("lblPower"), i, QStringLiteral("POWER %1").arg(i + 1), QRect(right, top, 1000, kTextHeight),
-                vgaAndPower);
+        b.label(QStringLiteral("lblPower"), i, QStringLiteral("POWER %1").arg(i + 1),
+                QRect(right, top, 1000, kTextHeight), vgaAndPower);
         b.lampAt(QStringLiteral("imgPower"), i, QPoint(right + 1050, top), vgaAndPower);
         if (vgaAndPower) ++k;
     }
-    b.label(QStringLiteral("lblScreen"), -1, QStringLiteral("屏幕状态"), QRect(right, b.rowTop(k), 1200, kTextHeight),
-            true);
+    b.label(QStringLiteral("lblScreen"), -1, QStringLiteral("屏幕状态"),
+            QRect(right, b.rowTop(k), 1200, kTextHeight), true);
     ++k;
     const int screenStep = std::max(700, 300 + b.lamp.width() + 145);
     const char* screen[] = {"升", "降", "停"};
@@ -105,8 +106,8 @@ StatusPageLayout layoutStatusPage(int model, QSize pageTwips, QSize lampTwips) {
     const char* vga[] = {"台式电脑", "手提电脑", "数字展台"};
     for (int i = 0; i < 3; ++i) {
         const int left = right - 450 + vgaStep * i;
-        b.label(QStringLiteral("labVGA"), i, QString::fromUtf8(vga[i]), QRect(left, b.rowTop(k), vgaWidth, kTextHeight),
-                vgaAndPower);
+        b.label(QStringLiteral("labVGA"), i, QString::fromUtf8(vga[i]),
+                QRect(left, b.rowTop(k), vgaWidth, kTextHeight), vgaAndPower);
         b.lampAt(QStringLiteral("imgVGA"), i, QPoint(left + vgaWidth, b.rowTop(k)), vgaAndPower);
     }
 
@@ -124,7 +125,8 @@ StatusPageLayout layoutStatusPage(int model, QSize pageTwips, QSize lampTwips) {
     for (StatusPageItem& item : b.out.items) {
         QRect& r = item.twips;
         if (s < 1)
-            r = QRect(int(std::floor(r.x() * s)), int(std::floor(r.y() * s)), std::max(1, int(std::floor(r.width() * s))),
+            r = QRect(int(std::floor(r.x() * s)), int(std::floor(r.y() * s)),
+                      std::max(1, int(std::floor(r.width() * s))),
                       std::max(1, int(std::floor(r.height() * s))));
         // Rounding never puts an item past the page's edge.
         r.moveRight(std::min(r.right(), pageTwips.width() - 1));

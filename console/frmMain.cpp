@@ -6,12 +6,12 @@
 #include "Helpers.h"
 #include "Pictures.h"
 #include "Settings.h"
+#include "StatusPageLayout.h"
 #include "frmCapture.h"
 #include "frmMenu.h"
 #include "frmSetVol.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
-#include "StatusPageLayout.h"
 #include "ui/Tag.h"
 
 #include <QAction>
@@ -205,11 +205,13 @@ void frmMain::buildStatusPage() {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, ui::oleColor(0x0080FFFF));
         l->setPalette(pal);
-        l->setAlignment(item.name == QLatin1String("labSwitch") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        l->setAlignment(item.name == QLatin1String("labSwitch") ? Qt::AlignCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter);
     }
     auto lamps = [page](auto& array, const char* name) {
         for (size_t k = 0; k < array.size(); ++k)
-            array[k] = page->findChild<QLabel*>(QString::fromLatin1(name) + QString::number(k), Qt::FindDirectChildrenOnly);
+            array[k] = page->findChild<QLabel*>(QString::fromLatin1(name) + QString::number(k),
+                                                Qt::FindDirectChildrenOnly);
     };
     lamps(imgVideo1Status, "imgVideo1Status");
     lamps(imgVideo2Status, "imgVideo2Status");
@@ -227,13 +229,13 @@ void frmMain::buildStatusPage() {
 void frmMain::placeStatusPage() {
     QWidget* page = panel[0];
     const QSize lamp(ui::pixelsToTwips(ledon.width()), ui::pixelsToTwips(ledon.height()));
-    const StatusPageLayout layout =
-        layoutStatusPage(statusModel_, QSize(ui::pixelsToTwips(page->width()), ui::pixelsToTwips(page->height())), lamp);
+    const StatusPageLayout layout = layoutStatusPage(
+        statusModel_, QSize(ui::pixelsToTwips(page->width()), ui::pixelsToTwips(page->height())), lamp);
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(std::max(6.0, 9.75 * layout.scale));
     for (const StatusPageItem& item : layout.items) {
-        auto* l = page->findChild<QLabel*>(item.index < 0 ? item.name : item.name + QString::number(item.index),
-                                           Qt::FindDirectChildrenOnly);
+        auto* l = page->findChild<QLabel*>(
+            item.index < 0 ? item.name : item.name + QString::number(item.index), Qt::FindDirectChildrenOnly);
         if (!l) continue;
         QRect r = ui::twipsToPixels(item.twips);
         if (r.right() >= page->width()) r.moveRight(page->width() - 1);
@@ -671,8 +673,9 @@ QMenu* frmMain::trayPopupMenu() {
         QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
         QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
         connect(about, &QAction::triggered, this, [this] {
-            ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") + QCoreApplication::applicationVersion() +
-                           QStringLiteral("\n") + link->gControllerVersionText.left(18),
+            ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") +
+                           QCoreApplication::applicationVersion() + QStringLiteral("\n") +
+                           link->gControllerVersionText.left(18),
                        ui::vbInformation);
         });
         connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);

@@ -57,7 +57,8 @@ void frmMenu::Form_Load() {
     for (; !rs.isEOF(); rs.MoveNext())
         rows.push_back({rs.text(QStringLiteral("Template")), rs.int32(QStringLiteral("TemplateID"))});
     // The order of names every list of the suite uses.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return NameLess(a.name, b.name); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return NameLess(a.name, b.name); });
     for (const Row& row : rows) {
         const int k = int(mnuFace.size());
         auto* item = new QAction(row.name, mnuFaces);

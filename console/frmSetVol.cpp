@@ -152,7 +152,8 @@ void frmSetVol::tmrVol_Timer() {
     volumeQueue.pop_front();
     // A muted line is never raised: the same filter as the console's own volume frames.
     std::array<bool, 4> muted{};
-    for (int line = 0; line < 4; ++line) muted[size_t(line)] = atvSetVol->IsMute(line);
+    for (int line = 0; line < 4; ++line)
+        muted[size_t(line)] = atvSetVol->IsMute(line);
     const quint8 code = adjustVolumeCodeForMutes(quint8(row.Channel), muted);
     sendVolumeFrame(link.frames.DigitalVolume(code, quint8(row.VolChange)));
 }

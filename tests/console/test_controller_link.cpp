@@ -1,8 +1,8 @@
 // The controller link against the simulated controller on a pseudo-terminal: real bytes, real timers.
+#include "../pcfunctions/PcDoubles.h"
 #include "../sim/SimTestSupport.h"
 #include "ConsoleCommands.h"
 #include "ConsoleDoubles.h"
-#include "../pcfunctions/PcDoubles.h"
 #include "Globals.h"
 #include "Simulator.h"
 #include "TestSupport.h"
@@ -439,7 +439,8 @@ TEST_F(LinkTest, RowsOlderThanTheLinkTimeOutAreGivenUpWhileThePortCannotOpen) {
     ASSERT_TRUE(waitUntil([this] { return link->localQueue.empty(); }, 5000));
     EXPECT_EQ(link->droppedWhileAway(), 1);
     EXPECT_EQ(sink.trays.back().icon, TrayIcon::imgStop);
-    EXPECT_TRUE(sink.trays.back().tip.endsWith(QStringLiteral(" 已取消 1 个过时的命令"))) << sink.trays.back().tip.toStdString();
+    EXPECT_TRUE(sink.trays.back().tip.endsWith(QStringLiteral(" 已取消 1 个过时的命令")))
+        << sink.trays.back().tip.toStdString();
     comm::setDevicePathForPort(1, sim.devicePath());
     cmds->ExecuteCommand(ckRelay, 17, 0, 0, 0, 0);
     ASSERT_TRUE(waitIdle());
@@ -465,19 +466,22 @@ TEST_F(LinkTest, AVanishedDeviceIsRelinkedByItselfAndNothingPressedMeanwhileGoes
     cmds->ExecuteCommand(ckPowerScreen, 6, 0, 0, 0, 0);
     ASSERT_TRUE(waitUntil([this] { return link->localQueue.empty(); }, 5000));
     EXPECT_EQ(link->droppedWhileAway(), 2);
-    EXPECT_EQ(sink.trays.back(),
-              (TrayState{TrayIcon::imgStop,
-                         QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM1)... 已取消 2 个过时的命令")}));
+    EXPECT_EQ(
+        sink.trays.back(),
+        (TrayState{TrayIcon::imgStop,
+                   QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM1)... 已取消 2 个过时的命令")}));
 
     // Pressed just before the device comes back: still in time, it goes out after the new link.
     cmds->ExecuteCommand(ckRelay, 20, 0, 0, 0, 0);
     ASSERT_TRUE(sim.reappear()); // the link path is back
-    ASSERT_TRUE(waitUntil([this] { return !link->tmrReopen.isActive() && !sink.volumeMenu.empty() && idle(); }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !link->tmrReopen.isActive() && !sink.volumeMenu.empty() && idle(); }, 5000));
     const std::vector<QByteArray> frames = sim.frames();
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0], frame("08FFFF")); // the link request
     EXPECT_EQ(frames[3], frame("010114"));
-    for (const QByteArray& f : frames) EXPECT_NE(f.mid(6, 2), hex("0105")) << f.toHex().toStdString();
+    for (const QByteArray& f : frames)
+        EXPECT_NE(f.mid(6, 2), hex("0105")) << f.toHex().toStdString();
     EXPECT_FALSE(link->portMarkedInvalid());
     EXPECT_EQ(sink.trays.back().icon, TrayIcon::imgRun);
 

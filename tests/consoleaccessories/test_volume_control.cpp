@@ -111,7 +111,7 @@ TEST(VolumeControl, ALinkedMoveLeavesAMutedPartnerWhereItWasMuted) {
     vol.chkVolLink[0]->setChecked(true);
     Recorder rec(vol);
     vol.sldVol[1]->setValue(vol.sldVol[1]->value() - 2); // line 1 up by 2
-    EXPECT_EQ(rec.changes, (Events{{1, 2}})); // the host leaves line 0 out
+    EXPECT_EQ(rec.changes, (Events{{1, 2}}));            // the host leaves line 0 out
     EXPECT_EQ(vol.level(1), 14);
     EXPECT_EQ(vol.level(0), 12);
     EXPECT_EQ(vol.LastValue[0], 31 - 12);

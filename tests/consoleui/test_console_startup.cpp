@@ -11,8 +11,8 @@
 #include "comm/SerialPort.h"
 #include "frmLogin.h"
 #include "frmSplash.h"
-#include "os/RegistrySettings.h"
 #include "mdlZQControl.h"
+#include "os/RegistrySettings.h"
 #include "ui/Tag.h"
 
 #include <QAction>
@@ -304,7 +304,8 @@ TEST_F(ConsoleTest, TemplateItemsFollowTheSuitesOrderOfNames) {
     addTemplate(4, QStringLiteral("北楼"));
     openWindows();
     QStringList names;
-    for (size_t k = 1; k < menu->mnuFace.size(); ++k) names << menu->mnuFace[k]->text();
+    for (size_t k = 1; k < menu->mnuFace.size(); ++k)
+        names << menu->mnuFace[k]->text();
     // Latin names first, then Chinese by pinyin: bei, di, yan.
     EXPECT_EQ(names, (QStringList{"Alpha", "北楼", "第二模板", "演示模板"}));
     EXPECT_EQ(ui::tag(menu->mnuFace[3]), QStringLiteral("2"));

@@ -18,9 +18,9 @@ using consoleui::ConsoleTest;
 
 namespace {
 
-const QStringList kAllCaptions = {
-    "1", "2", "3", "4", "5", "6", "开  关", "视频一", "视频二", "音频一", "音频二", "POWER 1", "POWER 2",
-    "屏幕状态", "升", "降", "停", "台式电脑", "手提电脑", "数字展台"};
+const QStringList kAllCaptions = {"1",      "2",      "3",      "4",        "5",        "6",       "开  关",
+                                  "视频一", "视频二", "音频一", "音频二",   "POWER 1",  "POWER 2", "屏幕状态",
+                                  "升",     "降",     "停",     "台式电脑", "手提电脑", "数字展台"};
 
 struct ModelCase {
     int model;
@@ -35,13 +35,15 @@ const std::vector<ModelCase> kModels = {
     {7, kAllCaptions, 6 * 5 + 2 + 3 + 3}, // an unknown model keeps the design
 };
 
-QSet<QString> setOf(const QStringList& l) { return QSet<QString>(l.begin(), l.end()); }
+QSet<QString> setOf(const QStringList& l) {
+    return QSet<QString>(l.begin(), l.end());
+}
 
 // No two shown items cover each other, and each lies inside `page`.
 void expectPlacedApart(const std::vector<QRect>& shown, const QRect& page) {
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(page.contains(shown[i])) << "item " << i << " at " << shown[i].x() << "," << shown[i].y() << " "
-                                             << shown[i].width() << "x" << shown[i].height();
+        EXPECT_TRUE(page.contains(shown[i])) << "item " << i << " at " << shown[i].x() << "," << shown[i].y()
+                                             << " " << shown[i].width() << "x" << shown[i].height();
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(shown[i].intersects(shown[j])) << "items " << i << " and " << j;
     }
@@ -88,10 +90,11 @@ TEST(StatusPageLayoutTest, RowsStandAtTheirPlacesAndHiddenRowsLeaveNoGap) {
         int index;
         QPoint at;
     } places[] = {
-        {"labSwitch", 0, {1177, 450}},       {"lblSwitch", -1, {150, 780}},        {"imgSwitchStatus", 5, {3700, 780}},
-        {"imgVideo1Status", 0, {1200, 1170}}, {"imgAudio2Status", 0, {1200, 2340}}, {"imgPower", 1, {5700, 1170}},
-        {"lblScreen", -1, {4650, 1560}},      {"imgScreen", 2, {6350, 1950}},       {"imgVGA", 0, {5000, 2340}},
-        {"labVGA", 2, {6610, 2340}},
+        {"labSwitch", 0, {1177, 450}},        {"lblSwitch", -1, {150, 780}},
+        {"imgSwitchStatus", 5, {3700, 780}},  {"imgVideo1Status", 0, {1200, 1170}},
+        {"imgAudio2Status", 0, {1200, 2340}}, {"imgPower", 1, {5700, 1170}},
+        {"lblScreen", -1, {4650, 1560}},      {"imgScreen", 2, {6350, 1950}},
+        {"imgVGA", 0, {5000, 2340}},          {"labVGA", 2, {6610, 2340}},
     };
     for (const Place& p : places) {
         const StatusPageItem* item = full.find(QString::fromLatin1(p.name), p.index);
@@ -179,7 +182,8 @@ TEST_F(StatusPageTest, EachModelsPageFitsTheControlAreaWithReadableCaptions) {
         expectPlacedApart(s.rects, main->panel[0]->rect());
 
         const QImage shot = main->panel[0]->grab().toImage();
-        ASSERT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("console_status_model%1.png").arg(m.model))));
+        ASSERT_TRUE(
+            shot.save(QDir(folder).filePath(QStringLiteral("console_status_model%1.png").arg(m.model))));
         // Every caption is drawn in its light colour over the template's picture, not cut off.
         for (QLabel* l : main->panel[0]->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (l->isVisibleTo(main->panel[0]) && !l->text().isEmpty()) {

@@ -111,7 +111,8 @@ TEST(NetPacketAcceptTest, ARemoteSerialPacketNamesItsPortSettingsAndCode) {
     };
     const std::vector<Case> cases = {
         {"2400,n,8 on COM3", packet(makeRemoteComFrame(8, 3, 8, 9), code), true, 3, 8, 0, 0, 8},
-        {"38400,E,7 xon on COM1", packet(makeRemoteComFrame(7, 1, 140 | 32 | 64, 9), code), true, 1, 140, 32, 64, 7},
+        {"38400,E,7 xon on COM1", packet(makeRemoteComFrame(7, 1, 140 | 32 | 64, 9), code), true, 1, 140, 32,
+         64, 7},
         {"1200,O,8 on COM8", packet(makeRemoteComFrame(8, 8, 4 | 16, 9), code), true, 8, 4, 16, 0, 8},
         {"length byte wrong", packet(makeRemoteComFrame(8, 3, 0, 8), code), false},
         {"no code", packet(makeRemoteComFrame(8, 3, 0, 0)), false},
@@ -144,7 +145,8 @@ TEST(NetPacketAcceptTest, ARemoteSerialPacketNamesItsPortSettingsAndCode) {
     codes.RsCode = {{4, 132, 16, 7, 64, QByteArray("STANDBY")}};
     const std::optional<QueuedFrame> q = buildRemoteSerialCommand(5, 4, codes);
     ASSERT_TRUE(q);
-    const auto back = acceptRemoteSerialPacket(buildNetCommandPacket(QStringLiteral("10.0.0.2"), 1, q->frame, 0, q->codeBytes));
+    const auto back = acceptRemoteSerialPacket(
+        buildNetCommandPacket(QStringLiteral("10.0.0.2"), 1, q->frame, 0, q->codeBytes));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->port, 5);
     EXPECT_EQ(directSettingsText(back->code), QStringLiteral("19200,O,7,1"));

@@ -201,7 +201,7 @@ TEST_F(RelayTest, MalformedPacketsAreDroppedAndTheLinkStaysUp) {
         QByteArray("hello"),
         QByteArray(38, '\xFF'),
         packet(makeFrame(cmd::Link)),
-        packet(makeRemoteComFrame(8, 2, 0, 4), QByteArray("ABC")), // announces 4 code bytes
+        packet(makeRemoteComFrame(8, 2, 0, 4), QByteArray("ABC")),  // announces 4 code bytes
         packet(makeRemoteComFrame(8, 12, 0, 3), QByteArray("ABC")), // no such COM port
         packet(makeFrame(cmd::IrCode, 1, 9), QByteArray(8, '\x01')),
         QByteArray("NETCMDS\xFF\xFF", 9) + QByteArray(100, 'x'),

@@ -314,7 +314,8 @@ TEST_F(PcFunctionsTest, TheShutdownCommandRunsBesideTheWindowAndAFailureIsToldWh
     EXPECT_EQ(prompts, 1);
     // The event loop runs while the command does.
     QDeadlineTimer started(10000);
-    while (!QFile::exists(running) && !started.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!QFile::exists(running) && !started.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(QFile::exists(running));
     EXPECT_TRUE(boxes.calls().empty());
 
@@ -322,7 +323,8 @@ TEST_F(PcFunctionsTest, TheShutdownCommandRunsBesideTheWindowAndAFailureIsToldWh
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     QDeadlineTimer deadline(10000);
-    while (boxes.calls().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (boxes.calls().empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("不能关闭计算机，请检查计算机的关机设置！")});
     EXPECT_EQ(hooks, (QStringList{QStringLiteral("close db"), QStringLiteral("reopen db")}));
     EXPECT_FALSE(shutdown.shutdownUnderWay());
