@@ -33,6 +33,7 @@ comm::SerialPort& DirectPorts::port(int number) {
 ConsoleCommands::ConsoleCommands(ControllerLink& link, PcCommandExecutor& pc, VideoCapture& capture)
     : link_(link), pc_(pc), capture_(capture), hostLookup_(hostLookupFrom(cnMain)) {
     link_.setPcCommandHandler([this](int id) { runControllerRequest(id); });
+    network.sendSerialDirect = [this](int port, const RsCodeRow& row) { sendCodeDirect(port, row); };
 }
 
 void ConsoleCommands::runControllerRequest(int commandId) {
@@ -115,12 +116,17 @@ void ConsoleCommands::runPcCommand(int id, int p1, int p2, int p3, int hostId) {
 void ConsoleCommands::SendRsCodeDirect(int Port, int CodeID) {
     const RsCodeRow* row = codes.rs(CodeID);
     if (!row || row->Code.isEmpty()) return;
+    sendCodeDirect(Port, *row);
+}
+
+void ConsoleCommands::sendCodeDirect(int Port, const RsCodeRow& row) {
+    if (row.Code.isEmpty()) return;
     comm::SerialPort& port = comDirect.port(Port);
     try {
         if (port.PortOpen()) port.setPortOpen(false);
-        port.setSettings(directSettingsText(*row));
+        port.setSettings(directSettingsText(row));
         port.setPortOpen(true);
-        port.Output(row->Code);
+        port.Output(row.Code);
         QCoreApplication::processEvents();
         // Closing waits until the code has gone out.
         port.setPortOpen(false);

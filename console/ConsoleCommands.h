@@ -32,6 +32,8 @@ struct NetworkSide {
     bool gNetSendPending = false;
     NetworkCommandQueue queue;
     std::function<void()> enableTmrNet;
+    // An RS-232 code for a COM port of this computer, sent with its own settings (the path of a local -11).
+    std::function<void(int port, const RsCodeRow& code)> sendSerialDirect;
 };
 
 // comDirect: one port object per COM port number of this computer, added on first use.
@@ -59,6 +61,8 @@ public:
     void ExecuteCommand(int CommandID, int Para1, int Para2, int Para3, int Para4, int HostID);
     // Sends an RS-232 code out of COM port `Port` of this computer.
     void SendRsCodeDirect(int Port, int CodeID);
+    // The same for a code given with its settings (Baud, Parity, Databit, FlowControl and Code of `row`).
+    void sendCodeDirect(int Port, const RsCodeRow& row);
     // A PcCommandRequest of the controller: PC commands only, all parameters 0.
     void runControllerRequest(int commandId);
 

@@ -43,13 +43,16 @@ ControllerLink::ControllerLink(LinkStatusSink& sink, LinkTimings timings, QObjec
     MSComm1.setSettings(QStringLiteral("9600,n,8,1"));
     MSComm1.setInBufferSize(1024);
     for (QTimer* t : {&tmrLocal, &tmrOver, &tmr接收, &tmrDelay}) t->setTimerType(Qt::PreciseTimer);
+    tmrReopen.setInterval(t_.reopenMs);
     tmrLocal.setInterval(t_.tmrLocalMs);
     tmr接收.setInterval(t_.receivePollMs);
     connect(&tmrLocal, &QTimer::timeout, this, &ControllerLink::tmrLocal_Timer);
     connect(&tmrOver, &QTimer::timeout, this, &ControllerLink::tmrOver_Timer);
     connect(&tmr接收, &QTimer::timeout, this, &ControllerLink::tmr接收_Timer);
     connect(&tmrDelay, &QTimer::timeout, this, &ControllerLink::tmrDelay_Timer);
+    connect(&tmrReopen, &QTimer::timeout, this, &ControllerLink::tmrReopen_Timer);
     connect(&MSComm1, &comm::SerialPort::OnComm, this, &ControllerLink::MSComm1_OnComm);
+    connect(&MSComm1, &comm::SerialPort::deviceLost, this, &ControllerLink::onDeviceLost);
 }
 
 void ControllerLink::setCommPort(int port) {
@@ -122,9 +125,13 @@ void ControllerLink::enqueue(LocalCommandRow row) {
 
 bool ControllerLink::OpenControllerPort() {
     if (MSComm1.PortOpen()) return true;
+    const bool wasAway = portMarkedInvalid() || tmrReopen.isActive();
+    if (wasAway) dropStaleRows();
     try {
         MSComm1.setPortOpen(true);
         ui::setTag(&MSComm1, QString());
+        tmrReopen.stop();
+        droppedWhileAway_ = 0;
         return true;
     } catch (const comm::CommError& e) {
         QString tip;
@@ -135,10 +142,56 @@ bool ControllerLink::OpenControllerPort() {
             tip = QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() + e.description() +
                   QStringLiteral(")...");
         }
-        setTray(TrayIcon::imgStop, tip);
+        portAway(tip);
         ui::MsgBox(QStringLiteral("联机不成功!\n\n") + tip, ui::vbExclamation);
     }
     return MSComm1.PortOpen();
+}
+
+void ControllerLink::portAway(const QString& tip) {
+    awayTip_ = tip;
+    setTray(TrayIcon::imgStop, withDropped(tip));
+    if (!tmrReopen.isActive()) tmrReopen.start(t_.reopenMs);
+}
+
+QString ControllerLink::withDropped(const QString& tip) const {
+    if (droppedWhileAway_ == 0) return tip;
+    return tip + QStringLiteral(" 已取消 %1 个过时的命令").arg(droppedWhileAway_);
+}
+
+void ControllerLink::dropStaleRows() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto stale = [&](const LocalCommandRow& r) {
+        return r.IsSent == 0 && (!r.RecievedTime.isValid() || r.RecievedTime.msecsTo(now) > t_.linkTimeoutMs);
+    };
+    const int dropped = int(std::erase_if(localQueue, stale));
+    if (dropped == 0) return;
+    droppedWhileAway_ += dropped;
+    if (gCurrentQueueRow && !findRow(*gCurrentQueueRow)) gCurrentQueueRow.reset();
+}
+
+void ControllerLink::tmrReopen_Timer() {
+    if (MSComm1.PortOpen()) {
+        tmrReopen.stop();
+        return;
+    }
+    dropStaleRows();
+    try {
+        MSComm1.setPortOpen(true);
+    } catch (const comm::CommError&) {
+        portAway(awayTip_); // shows the count of rows given up so far
+        return;
+    }
+    // The device is back: the link starts again by itself.
+    ui::setTag(&MSComm1, QString());
+    tmrReopen.stop();
+    droppedWhileAway_ = 0;
+    StartLink();
+}
+
+// The device went away while open (a USB adapter off the bus, the controller's line unplugged).
+void ControllerLink::onDeviceLost(int, const QString&) {
+    portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() + QStringLiteral(" 设备已断开)..."));
 }
 
 void ControllerLink::StartLink() {
@@ -184,17 +237,34 @@ void ControllerLink::tmrLocal_Timer() {
     CurrentHasCode = it->Cmd.size() > 6 && (quint8(it->Cmd[6]) == cmd::IrCode || quint8(it->Cmd[6]) == cmd::RsCode);
 
     if (!MSComm1.PortOpen()) {
-        if (portMarkedInvalid()) return;
+        // The rows wait for the reopen, which gives up those that waited too long.
+        auto waitForReopen = [this] {
+            gCurrentQueueRow.reset();
+            gLinkBusy = false;
+            if (!tmrReopen.isActive()) tmrReopen.start(t_.reopenMs);
+        };
+        if (portMarkedInvalid()) {
+            waitForReopen();
+            return;
+        }
+        if (tmrReopen.isActive()) dropStaleRows();
         try {
             MSComm1.setPortOpen(true);
+            tmrReopen.stop();
+            droppedWhileAway_ = 0;
             sendPending_ = true;
             tmrLocal.start(t_.tmrLocalMs);
         } catch (const comm::CommError& e) {
             if (e.number() == comm::comPortInvalid) {
                 ui::setTag(&MSComm1, kInvalidPortTag);
-                setTray(TrayIcon::imgStop,
-                        QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM") + portText() + QStringLiteral(")..."));
+                portAway(QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM") + portText() +
+                         QStringLiteral(")..."));
+                waitForReopen();
             } else {
+                dropStaleRows();
+                setTray(TrayIcon::imgStop,
+                        withDropped(QStringLiteral("ZQ 智能中央控制 通讯失败(COM") + portText() +
+                                    e.description() + QStringLiteral(")...")));
                 sendPending_ = true;
                 tmrLocal.start(t_.openRetryMs);
             }

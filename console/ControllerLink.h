@@ -22,6 +22,7 @@ struct LinkTimings {
     int codeTimeoutMs = 3000; // after the code bytes of an infrared or RS-232 frame
     int openRetryMs = 1000;   // a port that fails to open for another reason than an invalid number
     int delayPeriodMs = 65535;
+    int reopenMs = 3000; // a port that went away is tried again; the link starts when it opens
 };
 
 // A wait of `delayMs` as tmrDelay runs it: the first interval, then `periods` whole periods.
@@ -47,6 +48,9 @@ public:
     QTimer tmrOver; // its Tag names the awaited answer: "", "First", "VERSION", "WP"
     QTimer tmr接收;
     QTimer tmrDelay;
+    // Runs while the port cannot be opened: drops rows older than the link time-out, opens the port again,
+    // and starts the link when it opens.
+    QTimer tmrReopen;
 
     // Link state.
     bool gLinkBusy = false;
@@ -82,7 +86,10 @@ public:
     void tmr接收_Timer();
     void tmrOver_Timer();
     void tmrDelay_Timer();
+    void tmrReopen_Timer();
     void MSComm1_OnComm();
+    // Rows waiting longer than the link time-out while the port could not be opened.
+    int droppedWhileAway() const { return droppedWhileAway_; }
 
     // The port's Tag is "无效端口": the sender does not retry until a link start opens it.
     bool portMarkedInvalid() const;
@@ -101,6 +108,12 @@ private:
     QString portText() const;
     QString overTag() const;
     void setOverTag(const QString& tag);
+    // The port cannot be opened: the tray says why (and how many commands were given up), the reopen runs.
+    void portAway(const QString& tip);
+    // Unsent rows older than the link time-out go; a command is never carried out late.
+    void dropStaleRows();
+    QString withDropped(const QString& tip) const;
+    void onDeviceLost(int number, const QString& description);
 
     LinkStatusSink& sink_;
     LinkTimings t_;
@@ -110,6 +123,8 @@ private:
     bool startupHold_ = false; // the start-up exchange holds the line
     bool sendPending_ = false; // the sender's next tick may take the line it holds (port just opened, retry)
     bool parsing_ = false;
+    QString awayTip_; // why the port cannot be opened, without the count of dropped rows
+    int droppedWhileAway_ = 0;
 };
 
 } // namespace zq::console

@@ -3,6 +3,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstdio>
 
 namespace zq::console {
 
@@ -85,11 +86,47 @@ std::optional<LocalCommandRow> acceptNetworkPacket(const QByteArray& packet) {
     return row;
 }
 
+std::optional<RemoteSerialCode> acceptRemoteSerialPacket(const QByteArray& packet) {
+    if (packet.size() <= kNetPacketHeaderLength || packet.size() > kNetPacketHeaderLength + kMaxRsCodeLength)
+        return std::nullopt;
+    if (!packet.startsWith(kTag)) return std::nullopt;
+    const QByteArray frame = packet.mid(26, kFrameLength);
+    if (!frame.startsWith(QByteArray("ZQ2KC", 5))) return std::nullopt;
+    const int dataBits = quint8(frame[5]);
+    const int port = quint8(frame[6]);
+    const quint8 config = quint8(frame[7]);
+    const int length = quint8(frame[8]);
+    const QByteArray code = packet.mid(kNetPacketHeaderLength);
+    if (port < 1 || port > 8 || dataBits < 4 || dataBits > 8) return std::nullopt;
+    // Baud codes use bits 7, 3 and 2, parity 4 and 5 (not both), XON/XOFF 6; the output bits stay clear.
+    if ((config & 0x03) != 0 || (config & 0x30) == 0x30) return std::nullopt;
+    if (length != code.size()) return std::nullopt;
+    RemoteSerialCode out;
+    out.port = port;
+    out.code.Baud = config & 0x8C;
+    out.code.Parity = config & 0x30;
+    out.code.FlowControl = config & 0x40;
+    out.code.Databit = dataBits;
+    out.code.Code = code;
+    return out;
+}
+
 bool acceptsPeer(const QHostAddress& peer, const QHostAddress& own) {
     return !peer.isNull() && peer.isLoopback() && peer.isEqual(own, QHostAddress::ConvertV4MappedToIPv4);
 }
 
 // --- relay ---
+
+// One connection: the relay program's, or one taken from the listener, each with its own reader.
+struct NetworkRelay::Peer {
+    QPointer<QTcpSocket> socket;
+    NetPacketReader reader;
+    QTimer idle;           // taken from the listener: closed when nothing arrives for peerIdleMs
+    bool outgoing = false; // this console connected to the relay program
+    quint64 taken = 0;
+    quint64 lastActive = 0;
+    quint64 lastPacket = 0; // 0 until it delivered a packet that was carried out
+};
 
 NetworkRelay::NetworkRelay(NetworkSide& network, ControllerLink& link, QObject* parent)
     : QObject(parent), network_(network), link_(link) {
@@ -98,22 +135,30 @@ NetworkRelay::NetworkRelay(NetworkSide& network, ControllerLink& link, QObject* 
     connect(&tmrNet, &QTimer::timeout, this, &NetworkRelay::tmrNet_Timer);
     connect(&server_, &QTcpServer::newConnection, this, &NetworkRelay::wsk_ConnectionRequest);
     listenRetry_.setSingleShot(true);
-    connect(&listenRetry_, &QTimer::timeout, this, [this] {
-        if (!socket_) listen();
-    });
+    connect(&listenRetry_, &QTimer::timeout, this, &NetworkRelay::listen);
 }
 
 NetworkRelay::~NetworkRelay() {
     network_.enableTmrNet = nullptr;
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        delete socket_;
-    }
+    for (auto& p : peers_)
+        if (p->socket) {
+            p->socket->disconnect(this);
+            p->socket->abort();
+            delete p->socket;
+        }
 }
 
 bool NetworkRelay::isConnected() const {
-    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+    return std::any_of(peers_.begin(), peers_.end(), [](const auto& p) {
+        return p->socket && p->socket->state() == QAbstractSocket::ConnectedState;
+    });
+}
+
+int NetworkRelay::droppedPackets() const {
+    int n = dropped_ + readerDropped_;
+    for (const auto& p : peers_)
+        n += p->reader.dropped();
+    return n;
 }
 
 bool NetworkRelay::FindRelayServer() {
@@ -124,7 +169,7 @@ bool NetworkRelay::FindRelayServer() {
         delete s;
         return false;
     }
-    adopt(s);
+    adopt(s, true);
     return true;
 }
 
@@ -141,26 +186,80 @@ void NetworkRelay::setUp() {
 }
 
 void NetworkRelay::listen() {
-    network_.gNetSendPending = true;
+    if (!isConnected()) network_.gNetSendPending = true;
     if (server_.isListening()) return;
     if (!server_.listen(QHostAddress(QHostAddress::LocalHost), listenPort()) && listenRetryMs > 0)
         listenRetry_.start(listenRetryMs);
 }
 
-void NetworkRelay::adopt(QTcpSocket* s) {
+NetworkRelay::Peer* NetworkRelay::adopt(QTcpSocket* s, bool outgoing) {
     s->setParent(this);
-    socket_ = s;
+    auto peer = std::make_unique<Peer>();
+    Peer* p = peer.get();
+    p->socket = s;
+    p->outgoing = outgoing;
+    p->taken = p->lastActive = ++clock_;
+    p->idle.setSingleShot(true);
+    if (!outgoing) {
+        // Removed after the timer's signal: the timer goes with its peer.
+        connect(&p->idle, &QTimer::timeout, this, [this, guard = QPointer<QTcpSocket>(s)] {
+            QMetaObject::invokeMethod(
+                this, [this, guard] { removePeer(guard); }, Qt::QueuedConnection);
+        });
+        if (peerIdleMs > 0) p->idle.start(peerIdleMs);
+    }
+    peers_.push_back(std::move(peer));
     connect(s, &QTcpSocket::connected, this, &NetworkRelay::wsk_Connect);
-    connect(s, &QTcpSocket::readyRead, this, &NetworkRelay::wsk_DataArrival);
+    connect(s, &QTcpSocket::readyRead, this, [this, s] {
+        if (Peer* q = peerOf(s)) readPeer(*q);
+    });
     connect(s, &QTcpSocket::bytesWritten, this, [this, s] {
-        if (s == socket_ && s->bytesToWrite() == 0) wsk_SendComplete();
+        if (s == sending_ && s->bytesToWrite() == 0) wsk_SendComplete();
     });
-    connect(s, &QTcpSocket::disconnected, this, [this, s] {
-        if (s == socket_) wsk_Close();
-    });
+    connect(s, &QTcpSocket::disconnected, this, [this, s] { removePeer(s); });
     connect(s, &QTcpSocket::errorOccurred, this, [this, s] {
-        if (s == socket_ && s->state() == QAbstractSocket::UnconnectedState) wsk_Close();
+        if (s->state() == QAbstractSocket::UnconnectedState) removePeer(s);
     });
+    return p;
+}
+
+NetworkRelay::Peer* NetworkRelay::peerOf(const QTcpSocket* s) const {
+    for (const auto& p : peers_)
+        if (p->socket == s) return p.get();
+    return nullptr;
+}
+
+void NetworkRelay::removePeer(QTcpSocket* s) {
+    if (!s) return;
+    auto it = std::find_if(peers_.begin(), peers_.end(), [s](const auto& p) { return p->socket == s; });
+    if (it == peers_.end()) return;
+    const bool outgoing = (*it)->outgoing;
+    readerDropped_ += (*it)->reader.dropped();
+    peers_.erase(it);
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+    if (outgoing || peers_.empty()) {
+        wsk_Close();
+        return;
+    }
+    // Whatever was on its way to the peer that left goes to another one.
+    if (s == sending_) {
+        sending_ = nullptr;
+        network_.gNetSendPending = false;
+        armIfWaiting();
+    }
+}
+
+NetworkRelay::Peer* NetworkRelay::sendTarget() const {
+    // The peer that last brought a packet is the relay; before any did, the newest connection.
+    Peer* best = nullptr;
+    for (const auto& p : peers_) {
+        if (!p->socket || p->socket->state() != QAbstractSocket::ConnectedState) continue;
+        if (!best || std::pair(p->lastPacket, p->taken) > std::pair(best->lastPacket, best->taken))
+            best = p.get();
+    }
+    return best;
 }
 
 void NetworkRelay::armIfWaiting() {
@@ -187,8 +286,10 @@ void NetworkRelay::tmrNet_Timer() {
     auto row = std::find_if(network_.queue.begin(), network_.queue.end(),
                             [](const NetworkCommandRow& r) { return r.IsSent == 0; });
     if (row == network_.queue.end()) return;
-    if (!isConnected()) return; // waits for the next arming
-    if (socket_->write(row->Cmd) != row->Cmd.size()) return;
+    Peer* target = sendTarget();
+    if (!target) return; // waits for the next arming
+    if (target->socket->write(row->Cmd) != row->Cmd.size()) return;
+    sending_ = target->socket;
     network_.gNetSendPending = true;
     row->IsSent = 1;
     row->SendTime = QDateTime::currentDateTime();
@@ -196,14 +297,20 @@ void NetworkRelay::tmrNet_Timer() {
 }
 
 void NetworkRelay::wsk_Close() {
-    if (socket_) {
-        QTcpSocket* s = socket_;
-        socket_ = nullptr;
-        s->disconnect(this);
-        s->abort();
-        s->deleteLater();
-    }
+    // The relay program's connection, or the last one taken, is gone: listen for the next.
+    for (auto& p : peers_)
+        if (p->outgoing && p->socket) {
+            QTcpSocket* s = p->socket;
+            readerDropped_ += p->reader.dropped();
+            s->disconnect(this);
+            s->abort();
+            s->deleteLater();
+        }
+    std::erase_if(peers_, [](const auto& p) { return p->outgoing || !p->socket; });
+    sending_ = nullptr;
+    network_.gNetSendPending = peers_.empty();
     listen();
+    if (!peers_.empty()) armIfWaiting();
 }
 
 void NetworkRelay::wsk_Connect() {
@@ -218,41 +325,88 @@ void NetworkRelay::wsk_ConnectionRequest() {
             incoming->deleteLater();
             continue;
         }
-        if (socket_) {
-            QTcpSocket* old = socket_;
-            socket_ = nullptr;
-            old->disconnect(this);
-            old->abort();
-            old->deleteLater();
+        if (std::count_if(peers_.begin(), peers_.end(), [](const auto& p) { return !p->outgoing; }) >=
+            kMaxNetPeers) {
+            auto quietest = std::min_element(peers_.begin(), peers_.end(), [](const auto& a, const auto& b) {
+                return std::pair(a->outgoing, a->lastActive) < std::pair(b->outgoing, b->lastActive);
+            });
+            removePeer((*quietest)->socket);
         }
-        reader_ = NetPacketReader{};
-        adopt(incoming);
-        server_.close(); // one connection at a time; a close listens again
-        network_.gNetSendPending = false;
+        Peer* p = adopt(incoming, false);
+        if (!sending_) network_.gNetSendPending = false;
         armIfWaiting();
-        if (incoming->bytesAvailable() > 0) wsk_DataArrival();
+        if (incoming->bytesAvailable() > 0) readPeer(*p);
     }
 }
 
 void NetworkRelay::wsk_DataArrival() {
-    if (!socket_) return;
-    reader_.append(socket_->readAll());
-    while (std::optional<QByteArray> packet = reader_.next()) {
-        std::optional<LocalCommandRow> row = acceptNetworkPacket(*packet);
-        std::erase_if(networkRows_, [this](quint64 id) {
-            return std::none_of(link_.localQueue.begin(), link_.localQueue.end(),
-                                [id](const LocalCommandRow& r) { return r.id == id && r.IsSent == 0; });
-        });
-        if (!row || int(networkRows_.size()) >= kMaxQueuedFromNetwork) {
+    for (auto& p : peers_)
+        if (p->socket && p->socket->bytesAvailable() > 0) readPeer(*p);
+}
+
+void NetworkRelay::readPeer(Peer& peer) {
+    QTcpSocket* s = peer.socket;
+    if (!s) return;
+    const QByteArray bytes = s->readAll();
+    if (bytes.isEmpty()) return;
+    peer.lastActive = ++clock_;
+    if (!peer.outgoing && peerIdleMs > 0) peer.idle.start(peerIdleMs);
+    const int droppedBefore = peer.reader.dropped();
+    peer.reader.append(bytes);
+    while (std::optional<QByteArray> packet = peer.reader.next())
+        arrived_.push_back({s, *packet});
+    for (int n = peer.reader.dropped() - droppedBefore; n > 0; --n)
+        reportDrop(QStringLiteral("收到的字节不是命令包"));
+    carryOut();
+}
+
+// Packets in order of arrival; a message box of a direct send lets more arrive meanwhile, and they queue
+// here.
+void NetworkRelay::carryOut() {
+    if (carrying_) return;
+    carrying_ = true;
+    while (!arrived_.empty()) {
+        auto [from, packet] = arrived_.front();
+        arrived_.erase(arrived_.begin());
+        bool done = false;
+        if (std::optional<RemoteSerialCode> serial = acceptRemoteSerialPacket(packet)) {
+            if (network_.sendSerialDirect) network_.sendSerialDirect(serial->port, serial->code);
+            done = true;
+        } else if (std::optional<LocalCommandRow> row = acceptNetworkPacket(packet)) {
+            std::erase_if(networkRows_, [this](quint64 id) {
+                return std::none_of(link_.localQueue.begin(), link_.localQueue.end(),
+                                    [id](const LocalCommandRow& r) { return r.id == id && r.IsSent == 0; });
+            });
+            if (int(networkRows_.size()) >= kMaxQueuedFromNetwork) {
+                ++dropped_;
+                reportDrop(QStringLiteral("等待的网络命令已满 %1 条").arg(kMaxQueuedFromNetwork));
+            } else {
+                link_.enqueue(std::move(*row));
+                networkRows_.insert(link_.localQueue.back().id);
+                done = true;
+            }
+        } else {
             ++dropped_;
-            continue;
+            reportDrop(QStringLiteral("命令包不是本机控制器能执行的命令"));
         }
-        link_.enqueue(std::move(*row));
-        networkRows_.insert(link_.localQueue.back().id);
+        if (done)
+            if (Peer* p = peerOf(from)) p->lastPacket = ++clock_;
+    }
+    carrying_ = false;
+}
+
+void NetworkRelay::reportDrop(const QString& reason) {
+    ++reports_;
+    if (reports_ <= kDropReportsInFull || reports_ % 1000 == 0) {
+        const QByteArray line =
+            QStringLiteral("ZQConsole: 丢弃网络命令包（%1），共 %2 个\n").arg(reason).arg(reports_).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
     }
 }
 
 void NetworkRelay::wsk_SendComplete() {
+    sending_ = nullptr;
     network_.gNetSendPending = false;
     tmrNet.start();
 }

@@ -12,8 +12,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace zq::console {
 
@@ -44,8 +46,21 @@ private:
 // command carries them and as many as its length byte says.
 std::optional<LocalCommandRow> acceptNetworkPacket(const QByteArray& packet);
 
+// An RS-232 code for a COM port of this computer: a "ZQ2KC" packet (data bits, COM port 1-8, the baud,
+// parity and flow-control codes, the code's length) with as many code bytes as it announces.
+struct RemoteSerialCode {
+    int port = 0;
+    RsCodeRow code; // ID 0
+};
+std::optional<RemoteSerialCode> acceptRemoteSerialPacket(const QByteArray& packet);
+
 // A connection request is taken only from this computer itself.
 bool acceptsPeer(const QHostAddress& peer, const QHostAddress& own);
+
+// Connections taken from the listener at once; beyond it the one silent for longest gives way.
+inline constexpr int kMaxNetPeers = 8;
+// Dropped packets reported one by one on standard error; after that every thousandth.
+inline constexpr int kDropReportsInFull = 20;
 
 class NetworkRelay : public QObject {
     Q_OBJECT
@@ -56,6 +71,7 @@ public:
     int gRelayPort = kRelayPort; // the console listens on gRelayPort + 1
     int relayProbeMs = 500;      // how long FindRelayServer waits for the relay to answer
     int listenRetryMs = 5000;    // a port that could not be listened on is tried again
+    int peerIdleMs = 30000; // a connection taken from the listener that sends nothing this long is closed
     QTimer tmrNet;
 
     // The relay program answers on gRelayPort of this computer; the connection is kept when it does.
@@ -74,10 +90,18 @@ public:
     bool isConnected() const;
     bool isListening() const { return server_.isListening(); }
     quint16 listenPort() const { return quint16(gRelayPort + 1); }
-    int droppedPackets() const { return dropped_ + reader_.dropped(); }
+    int peerCount() const { return int(peers_.size()); }
+    int droppedPackets() const;
 
 private:
-    void adopt(QTcpSocket* socket);
+    struct Peer;
+    Peer* adopt(QTcpSocket* socket, bool outgoing);
+    Peer* peerOf(const QTcpSocket* socket) const;
+    void removePeer(QTcpSocket* socket);
+    Peer* sendTarget() const;
+    void readPeer(Peer& peer);
+    void carryOut();
+    void reportDrop(const QString& reason);
     void listen();
     void armIfWaiting();
     void trimSentRows();
@@ -85,10 +109,15 @@ private:
     NetworkSide& network_;
     ControllerLink& link_;
     QTcpServer server_;
-    QPointer<QTcpSocket> socket_;
     QTimer listenRetry_;
-    NetPacketReader reader_;
+    std::vector<std::unique_ptr<Peer>> peers_;
+    QPointer<QTcpSocket> sending_; // the peer whose send is not yet reported complete
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> arrived_; // whole packets not yet carried out
+    bool carrying_ = false;
+    quint64 clock_ = 0; // orders arrivals and packets among the peers
     int dropped_ = 0;
+    int readerDropped_ = 0; // of readers of peers gone
+    int reports_ = 0;
     std::set<quint64> networkRows_; // local queue rows that came from the network
 };
 

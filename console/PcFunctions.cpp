@@ -7,14 +7,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <linux/cdrom.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zq::console {
 
@@ -63,6 +67,28 @@ int QProcessRunner::execute(const QString& program, const QStringList& args, int
 
 bool QProcessRunner::startDetached(const QString& program, const QStringList& args) {
     return QProcess::startDetached(program, args);
+}
+
+void QProcessRunner::start(const QString& program, const QStringList& args, int timeoutMs,
+                           std::function<void(int)> done) {
+    auto* p = new QProcess(&running_);
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    // Reported once, whichever of its ends comes first.
+    auto report = std::make_shared<std::function<void(int)>>(std::move(done));
+    auto end = [p, report](int rc) {
+        if (*report) std::exchange(*report, nullptr)(rc);
+        p->deleteLater();
+    };
+    QObject::connect(p, &QProcess::finished, p, [end](int code, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit ? code : -1);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [end](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) end(-1);
+    });
+    QTimer::singleShot(timeoutMs, p, [p] { p->kill(); }); // then it ends as crashed: -1
+    p->start(program, args);
 }
 
 bool isSafeMixerControlName(const QString& name) {
@@ -262,17 +288,38 @@ void PcFunctions::ToggleMute() {
 void PcFunctions::EnableShutdownPrivilege() {}
 
 void PcFunctions::ShutdownComputer() {
-    if (!shutdownPrompt || !shutdownPrompt()) return;
+    if (shutdownUnderWay_) return;
+    shutdownUnderWay_ = true;
+    if (!shutdownPrompt || !shutdownPrompt()) {
+        shutdownUnderWay_ = false;
+        return;
+    }
     if (closeDatabase)
         closeDatabase();
     else
         cnMain.close();
     EnableShutdownPrivilege();
     const QStringList& cmd = settings_.shutdownCommand;
-    int rc = cmd.isEmpty() ? -1 : runner_.execute(cmd.front(), cmd.mid(1), kShutdownTimeoutMs, nullptr);
-    if (rc == 0) return; // the system ends the console
+    if (cmd.isEmpty()) {
+        shutdownFailed();
+        return;
+    }
+    // The window goes on answering while the command runs; on success the system ends the console.
+    QPointer<PcFunctions> self(this);
+    runner_.start(cmd.front(), cmd.mid(1), kShutdownTimeoutMs, [self](int rc) {
+        if (!self) return;
+        if (rc == 0) {
+            self->shutdownUnderWay_ = false;
+            return;
+        }
+        self->shutdownFailed();
+    });
+}
+
+void PcFunctions::shutdownFailed() {
     if (reopenDatabase) reopenDatabase();
     ui::MsgBox(QStringLiteral("不能关闭计算机，请检查计算机的关机设置！"), ui::vbExclamation);
+    shutdownUnderWay_ = false;
 }
 
 void PcFunctions::OpenCdTray() {

@@ -21,12 +21,23 @@ public:
                         QByteArray* output) = 0;
     // Starts it without waiting; false when it cannot start.
     virtual bool startDetached(const QString& program, const QStringList& args) = 0;
+    // Starts it and reports its end later with what execute() would return; by default it waits for it.
+    virtual void start(const QString& program, const QStringList& args, int timeoutMs,
+                       std::function<void(int)> done) {
+        done(execute(program, args, timeoutMs, nullptr));
+    }
 };
 
 class QProcessRunner : public ProgramRunner {
 public:
     int execute(const QString& program, const QStringList& args, int timeoutMs, QByteArray* output) override;
     bool startDetached(const QString& program, const QStringList& args) override;
+    // The event loop goes on while it runs.
+    void start(const QString& program, const QStringList& args, int timeoutMs,
+               std::function<void(int)> done) override;
+
+private:
+    QObject running_; // the programs started, until they end
 };
 
 // A run-time failure of the mixer back-end, reported with its number and description.
@@ -169,8 +180,11 @@ public:
     bool captureMenuEnabled() const override;
 
     const PcSettings& settings() const { return settings_; }
+    // A shutdown prompt is open or the shutdown command runs: another request adds nothing.
+    bool shutdownUnderWay() const { return shutdownUnderWay_; }
 
 private:
+    void shutdownFailed();
     void reportMixerError(const MixerError& e);
     // False, after saying so once, when there is no mixer at all: the volume commands do nothing then.
     bool volumeAvailable();
@@ -182,6 +196,7 @@ private:
     CdTray& cdTray_;
     ProgramRunner& runner_;
     PcSettings settings_;
+    bool shutdownUnderWay_ = false;
 };
 
 // Rounds to the nearest integer, halves to the even neighbour; nothing outside [lo, hi] or for NaN.

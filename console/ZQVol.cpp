@@ -103,6 +103,8 @@ void ZQVol::sldVol_Change(int i) {
     if (chkVolLink[size_t(ch)]->isChecked()) {
         code = delta >= 1 ? (ch == 0 ? 1 : 3) : (ch == 0 ? 2 : 4);
         for (int line : {2 * ch, 2 * ch + 1}) {
+            // A muted partner keeps the level it had when muted, for the unmute to restore.
+            if (line != i && IsMute(line)) continue;
             int v = LastValue[size_t(line)] - delta;
             v = std::min(v, Max());
             v = std::max(v, Min());

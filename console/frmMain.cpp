@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "Pictures.h"
 #include "Settings.h"
+#include "StatusPageLayout.h"
 #include "frmCapture.h"
 #include "frmMenu.h"
 #include "frmSetVol.h"
@@ -44,6 +45,11 @@ void ConsolePage::paintEvent(QPaintEvent*) {
 
 void ConsolePage::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()));
+}
+
+void ConsolePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resized();
 }
 
 } // namespace zq::console
@@ -160,6 +166,13 @@ frmMain::frmMain(LinkTimings timings, QWidget* parent)
     SDK_20001->setObjectName(QStringLiteral("SDK_20001"));
     SDK_20001->hide();
 
+    linkLamp = new QLabel(this);
+    linkLamp->setObjectName(QStringLiteral("linkLamp"));
+    linkLamp->setGeometry(4, 4, 16, 16);
+    linkLamp->setCursor(Qt::PointingHandCursor);
+    linkLamp->installEventFilter(this);
+    linkLamp->hide();
+
     link = std::make_unique<ControllerLink>(*this, timings);
     pcBridge_ = std::make_unique<PcBridge>(*this);
     videoCommands_ = std::make_unique<VideoWindowCommands>(videoWindowHooks(*this));
@@ -174,34 +187,66 @@ frmMain::~frmMain() {
 
 void frmMain::buildStatusPage() {
     QWidget* page = panel[0];
-    auto caption = [page](const QString& text, int x, int y) {
-        auto* l = new QLabel(text, page);
-        l->move(x, y);
-    };
-    auto lampRow = [&](auto& lamps, const QString& name, const QString& text, int y) {
-        caption(text, 10, y);
-        for (size_t k = 0; k < lamps.size(); ++k) {
-            auto* l = new QLabel(page);
-            l->setObjectName(name + QString::number(k));
-            l->move(90 + int(k) * 40, y);
-            lamps[k] = l;
+    // Captions in light yellow on the page's picture, as the designer shows them.
+    const StatusPageLayout design = layoutStatusPage(0, {}, {});
+    for (const StatusPageItem& item : design.items) {
+        auto* l = new QLabel(page);
+        l->setObjectName(item.index < 0 ? item.name : item.name + QString::number(item.index));
+        if (item.caption.isEmpty()) {
+            l->setScaledContents(true);
+            continue;
         }
+        l->setText(item.caption);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, ui::oleColor(0x0080FFFF));
+        l->setPalette(pal);
+        l->setAlignment(item.name == QLatin1String("labSwitch") ? Qt::AlignCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto lamps = [page](auto& array, const char* name) {
+        for (size_t k = 0; k < array.size(); ++k)
+            array[k] = page->findChild<QLabel*>(QString::fromLatin1(name) + QString::number(k),
+                                                Qt::FindDirectChildrenOnly);
     };
-    lampRow(imgVideo1Status, QStringLiteral("imgVideo1Status"), QStringLiteral("视频 1"), 20);
-    lampRow(imgVideo2Status, QStringLiteral("imgVideo2Status"), QStringLiteral("视频 2"), 50);
-    lampRow(imgAudio1Status, QStringLiteral("imgAudio1Status"), QStringLiteral("音频 1"), 80);
-    lampRow(imgAudio2Status, QStringLiteral("imgAudio2Status"), QStringLiteral("音频 2"), 110);
-    lampRow(imgSwitchStatus, QStringLiteral("imgSwitchStatus"), QStringLiteral("开关"), 140);
-    lampRow(imgPower, QStringLiteral("imgPower"), QStringLiteral("电源"), 170);
-    lampRow(imgScreen, QStringLiteral("imgScreen"), QStringLiteral("屏幕"), 200);
-    lampRow(imgVGA, QStringLiteral("imgVGA"), QStringLiteral("VGA"), 230);
+    lamps(imgVideo1Status, "imgVideo1Status");
+    lamps(imgVideo2Status, "imgVideo2Status");
+    lamps(imgAudio1Status, "imgAudio1Status");
+    lamps(imgAudio2Status, "imgAudio2Status");
+    lamps(imgSwitchStatus, "imgSwitchStatus");
+    lamps(imgPower, "imgPower");
+    lamps(imgScreen, "imgScreen");
+    lamps(imgVGA, "imgVGA");
     resetStatusLamps();
+    placeStatusPage();
+    connect(panel[0], &ConsolePage::Resized, this, &frmMain::placeStatusPage);
+}
+
+void frmMain::placeStatusPage() {
+    QWidget* page = panel[0];
+    const QSize lamp(ui::pixelsToTwips(ledon.width()), ui::pixelsToTwips(ledon.height()));
+    const StatusPageLayout layout = layoutStatusPage(
+        statusModel_, QSize(ui::pixelsToTwips(page->width()), ui::pixelsToTwips(page->height())), lamp);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(std::max(6.0, 9.75 * layout.scale));
+    for (const StatusPageItem& item : layout.items) {
+        auto* l = page->findChild<QLabel*>(
+            item.index < 0 ? item.name : item.name + QString::number(item.index), Qt::FindDirectChildrenOnly);
+        if (!l) continue;
+        QRect r = ui::twipsToPixels(item.twips);
+        if (r.right() >= page->width()) r.moveRight(page->width() - 1);
+        if (r.bottom() >= page->height()) r.moveBottom(page->height() - 1);
+        l->setGeometry(r);
+        if (!item.caption.isEmpty()) {
+            l->setText(item.caption);
+            l->setFont(font);
+        }
+        l->setVisible(item.shown);
+    }
 }
 
 void frmMain::setLamp(QLabel* lamp, bool lit) {
     if (!lamp) return;
     lamp->setPixmap(QPixmap::fromImage(lit ? ledon : ledoff));
-    lamp->adjustSize();
     ui::setTag(lamp, lit ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -278,6 +323,8 @@ void frmMain::Form_Load() {
         link->setCommPort(port);
     } catch (const std::exception&) {
     }
+    statusModel_ = gControllerVersion;
+    placeStatusPage();
     show();
     ui::setTag(ItemLight[0], QStringLiteral("-1"));
     Item_MouseDown(1, 1, 0, 0, 0);
@@ -293,6 +340,7 @@ void frmMain::Form_Unload() {
     link->tmr接收.stop();
     link->tmrOver.stop();
     link->tmrDelay.stop();
+    link->tmrReopen.stop();
     removeTrayIcon();
     if (relay) relay->tmrNet.stop();
     if (menuForm) menuForm->close();
@@ -358,7 +406,10 @@ void frmMain::Form_MouseMove(int, int, float X, float Y) {
 
 void frmMain::Form_MouseUp(int Button, int Shift, float, float) {
     if (Button == 2 && Shift == 0) {
-        if (menuForm && menuForm->templateMenuAllowed()) popupTemplateMenu();
+        if (menuForm && menuForm->templateMenuAllowed())
+            popupTemplateMenu();
+        else if (linkLamp->isVisibleTo(this))
+            linkLamp_MouseDown(2); // no tray: its menu is reached from the window
         return;
     }
     if (blnDragging) {
@@ -411,10 +462,11 @@ void frmMain::Item_MouseDown(int i, int, int, float, float) {
     } else {
         panel[2]->show();
         if (ValInt(ui::tag(ItemLight[0])) != i) {
-            ui::setTag(ItemLight[0], QString::number(i));
             try {
                 LoadPanelButtons(i);
+                ui::setTag(ItemLight[0], QString::number(i));
             } catch (const db::DbError& e) {
+                // The panel on show stays, and the next press of this button tries again.
                 ui::MsgBox(QStringLiteral("读取功能面板的按钮失败：") + e.text(), ui::vbExclamation, {},
                            this);
             }
@@ -489,15 +541,17 @@ QFont fontFrom(const QFont& base, const QString& name, double size) {
 } // namespace
 
 void frmMain::LoadPanelButtons(int panelNumber) {
-    for (size_t k = 1; k < Butt.size(); ++k)
-        delete Butt[k];
-    Butt.resize(1);
+    // Both queries come first: when one fails, the panel on show keeps its buttons.
     db::Recordset rs = cnMain.query(QStringLiteral("SELECT * FROM Buttons WHERE TemplateID=? AND PanelID=? "
                                                    "ORDER BY ButtonLeft, ButtonTop"),
                                     {gCurrentTemplateID, panelNumber});
     const int n = rs.RecordCount();
+    ActionList actions;
+    if (n > 0) actions = loadPanelActions(cnMain, gCurrentTemplateID, panelNumber);
+    for (size_t k = 1; k < Butt.size(); ++k)
+        delete Butt[k];
+    Butt.resize(1);
     if (n > 0) {
-        ActionList actions = loadPanelActions(cnMain, gCurrentTemplateID, panelNumber);
         gPanelButtonIDs.assign(size_t(n) + 1, 0);
         gRotatePositions.assign(size_t(n) + 1, 1);
         rsPanelActions = std::move(actions);
@@ -605,21 +659,38 @@ QIcon frmMain::trayIcon(TrayIcon icon) {
     return QIcon(pm);
 }
 
-void frmMain::addTrayIcon() {
-    if (tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    tray = new QSystemTrayIcon(trayIcon(TrayIcon::imgWorking), this);
-    tray->setToolTip(QStringLiteral("ZQ 智能中央控制 正在查找控制器..."));
-    trayMenu = new QMenu(this);
-    mnuSetVol = trayMenu->addAction(QStringLiteral("音量(&V)"));
-    mnuSetVol->setEnabled(false); // the volume window joins with the accessories
-    QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
-    QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
-    connect(about, &QAction::triggered, this, [this] {
-        ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") + QCoreApplication::applicationVersion() +
-                       QStringLiteral("\n") + link->gControllerVersionText.left(18),
-                   ui::vbInformation);
-    });
-    connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+QMenu* frmMain::trayPopupMenu() {
+    if (frmSetVol* vol = frmSetVol::instance()) return vol->mnuMain;
+    if (!trayMenu) {
+        trayMenu = new QMenu(this);
+        mnuSetVol = trayMenu->addAction(QStringLiteral("音量(&V)"));
+        mnuSetVol->setEnabled(false); // the volume window joins with the accessories
+        QAction* about = trayMenu->addAction(QStringLiteral("关于(&A)"));
+        QAction* quit = trayMenu->addAction(QStringLiteral("退出(&X)"));
+        connect(about, &QAction::triggered, this, [this] {
+            ui::MsgBox(kConsoleCaption + QStringLiteral("\n\n版本 ") +
+                           QCoreApplication::applicationVersion() + QStringLiteral("\n") +
+                           link->gControllerVersionText.left(18),
+                       ui::vbInformation);
+        });
+        connect(quit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+    }
+    return trayMenu;
+}
+
+void frmMain::addTrayIcon(bool trayAvailable) {
+    if (tray || linkLamp->isVisibleTo(this)) return;
+    const TrayState first{TrayIcon::imgWorking, QStringLiteral("ZQ 智能中央控制 正在查找控制器...")};
+    if (!trayAvailable) {
+        // No tray on this desktop: the window itself shows the link state and offers the tray's menu.
+        trayPopupMenu();
+        showLinkLamp(first);
+        linkLamp->show();
+        linkLamp->raise();
+        return;
+    }
+    tray = new QSystemTrayIcon(trayIcon(first.icon), this);
+    tray->setToolTip(first.tip);
     if (frmSetVol* vol = frmSetVol::instance()) {
         // The volume window takes the tray's messages and brings its own menu.
         mnuSetVol = vol->mnuSetVol;
@@ -631,7 +702,7 @@ void frmMain::addTrayIcon() {
         tray->show();
         return;
     }
-    tray->setContextMenu(trayMenu);
+    tray->setContextMenu(trayPopupMenu());
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick) {
             showNormal();
@@ -642,6 +713,42 @@ void frmMain::addTrayIcon() {
     tray->show();
 }
 
+void frmMain::showLinkLamp(const TrayState& state) {
+    linkLamp->setPixmap(trayIcon(state.icon).pixmap(16, 16));
+    linkLamp->setToolTip(state.tip);
+}
+
+void frmMain::linkLamp_MouseDown(int Button) {
+    frmSetVol* vol = frmSetVol::instance();
+    // A left press does what a click on the tray icon does once the volume window can be shown.
+    if (Button == 1 && vol && vol->mnuSetVol->isEnabled()) {
+        vol->Form_MouseMove(0, 0, kTrayLeftUp, 0);
+        return;
+    }
+    if (vol) {
+        vol->Form_MouseMove(0, 0, kTrayRightUp, 0);
+        return;
+    }
+    trayPopupMenu()->popup(QCursor::pos());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == linkLamp) {
+        // The lamp's own clicks do not reach the window's background.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            linkLamp_MouseDown(vbButton(static_cast<QMouseEvent*>(event)->button()));
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmMain::removeTrayIcon() {
     if (!tray) return;
     tray->hide();
@@ -650,6 +757,7 @@ void frmMain::removeTrayIcon() {
 }
 
 void frmMain::trayChanged(const TrayState& state) {
+    showLinkLamp(state);
     if (!tray) return;
     tray->setIcon(trayIcon(state.icon));
     tray->setToolTip(state.tip);

@@ -10,6 +10,7 @@
 #include "NetworkRelay.h"
 
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -18,7 +19,6 @@
 class QLabel;
 class QMenu;
 class QAction;
-class QSystemTrayIcon;
 
 namespace zq::console {
 
@@ -32,10 +32,12 @@ public:
 
 signals:
     void MouseDown(int Button, int Shift);
+    void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace zq::console
@@ -80,6 +82,8 @@ public:
 
     frmMenu* menuForm = nullptr;
     QSystemTrayIcon* tray = nullptr;
+    // Without a tray: the link state's icon with the tray's tip, at the window's top left corner.
+    QLabel* linkLamp = nullptr;
     QMenu* trayMenu = nullptr;
     QAction* mnuSetVol = nullptr;
     bool blnDragging = false;
@@ -108,9 +112,16 @@ public:
     void LoadPanelButtons(int panelNumber);
     // The status lamps as the controller has not reported them yet.
     void resetStatusLamps();
-    // Adds the tray icon when the platform has a tray.
-    void addTrayIcon();
+    // Captions and lamps of the status page for the controller model, inside the page as it is now.
+    void placeStatusPage();
+    int statusPageModel() const { return statusModel_; }
+    // Adds the tray icon; on a desktop without a tray the window shows the link lamp instead.
+    void addTrayIcon(bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable());
     void removeTrayIcon();
+    // The tray's menu: the volume window's, or the window's own when there is no volume window.
+    QMenu* trayPopupMenu();
+    // A press on the link lamp: the tray icon's click (left) or its menu.
+    void linkLamp_MouseDown(int Button);
     // The template menu at the pointer, when template switching is allowed.
     void popupTemplateMenu();
     int templateMenuPopups() const { return menuPopups_; }
@@ -136,6 +147,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class PcBridge;
@@ -143,9 +155,11 @@ private:
     void buildStatusPage();
     void addShortcuts();
     void setLamp(QLabel* lamp, bool lit);
+    void showLinkLamp(const zq::console::TrayState& state);
     std::unique_ptr<PcBridge> pcBridge_;
     std::unique_ptr<zq::console::VideoWindowCommands> videoCommands_;
     zq::console::PcCommandExecutor* pcFunctions_ = nullptr;
     std::array<int, 4> volumes_{};
     int menuPopups_ = 0;
+    int statusModel_ = 1; // the window's design until the load sets gControllerVersion's layout
 };

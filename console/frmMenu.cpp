@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 
 using namespace zq;
 using namespace zq::console;
@@ -54,19 +55,28 @@ void frmMenu::showNoVideoDevice() {
 void frmMenu::Form_Load() {
     db::Recordset rs =
         cnMain.query(QStringLiteral("SELECT TemplateID, Template FROM Template ORDER BY Template"));
-    const int rows = rs.RecordCount();
-    for (; !rs.isEOF(); rs.MoveNext()) {
+    struct Row {
+        QString name;
+        int id;
+    };
+    std::vector<Row> rows;
+    for (; !rs.isEOF(); rs.MoveNext())
+        rows.push_back({rs.text(QStringLiteral("Template")), rs.int32(QStringLiteral("TemplateID"))});
+    // The order of names every list of the suite uses.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return NameLess(a.name, b.name); });
+    for (const Row& row : rows) {
         const int k = int(mnuFace.size());
-        auto* item = new QAction(rs.text(QStringLiteral("Template")), mnuFaces);
+        auto* item = new QAction(row.name, mnuFaces);
         mnuFaces->insertAction(mnuSep, item);
         item->setCheckable(true);
-        ui::setTag(item, QString::number(rs.int32(QStringLiteral("TemplateID"))));
-        item->setChecked(ValInt(ui::tag(item)) == gCurrentTemplateID);
+        ui::setTag(item, QString::number(row.id));
+        item->setChecked(row.id == gCurrentTemplateID);
         connect(item, &QAction::triggered, this, [this, k] { mnuFace_Click(k); });
         mnuFace.push_back(item);
     }
     ui::setTag(mnuFace[0], QStringLiteral("0"));
-    if (rows > 1 && Val(GetRegSetting(Reg::AllowChangeTemplate, QStringLiteral("0"))) != 0)
+    if (rows.size() > 1 && Val(GetRegSetting(Reg::AllowChangeTemplate, QStringLiteral("0"))) != 0)
         ui::setTag(mnuFace[0], QStringLiteral("1"));
     LoadTemplate(gCurrentTemplateID, false);
 }
@@ -115,9 +125,9 @@ void frmMenu::LoadTemplate(int lngTemplateID, bool IsFirstLoad) {
     if (t.isEOF())
         throw db::DbError(db::DbErrorKind::Other, 0,
                           QStringLiteral("没有编号为 %1 的模板。").arg(lngTemplateID));
-    // A template stored without the column's value shows its lamps, as the upgrade sets it for old ones.
+    // A template stored without the column's value shows no lamps.
     const bool showIndicator =
-        t.isNull(QStringLiteral("ShowIndicator")) || t.integer(QStringLiteral("ShowIndicator")) != 0;
+        !t.isNull(QStringLiteral("ShowIndicator")) && t.integer(QStringLiteral("ShowIndicator")) != 0;
     gCurrentTemplateID = lngTemplateID;
     // Descending PanelID: the window first, then the dim lamps before the selected lamp's bright picture.
     db::Recordset rs = cnMain.query(QStringLiteral("SELECT * FROM Panels WHERE TemplateID=? AND PanelID<=1 "
@@ -298,6 +308,7 @@ void frmMenu::LoadTemplate(int lngTemplateID, bool IsFirstLoad) {
     } catch (const db::DbError&) {
     }
 
+    m->placeStatusPage(); // the lamps may have taken the template's pictures
     if (!m->link->gLinked) m->resetStatusLamps();
     m->panel[1]->hide();
     m->panel[0]->show();

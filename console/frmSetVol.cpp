@@ -2,6 +2,7 @@
 #include "frmSetVol.h"
 
 #include "Artwork.h"
+#include "ControllerCommands.h"
 #include "Settings.h"
 #include "frmMain.h"
 #include "os/Installation.h"
@@ -149,7 +150,12 @@ void frmSetVol::tmrVol_Timer() {
     link.gVolumeWindowBusy = true;
     const VolumeStepRow row = volumeQueue.front();
     volumeQueue.pop_front();
-    sendVolumeFrame(link.frames.DigitalVolume(quint8(row.Channel), quint8(row.VolChange)));
+    // A muted line is never raised: the same filter as the console's own volume frames.
+    std::array<bool, 4> muted{};
+    for (int line = 0; line < 4; ++line)
+        muted[size_t(line)] = atvSetVol->IsMute(line);
+    const quint8 code = adjustVolumeCodeForMutes(quint8(row.Channel), muted);
+    sendVolumeFrame(link.frames.DigitalVolume(code, quint8(row.VolChange)));
 }
 
 void frmSetVol::showOwned() {

@@ -102,8 +102,15 @@ void attachPcFunctions(frmMain& main) {
         frm提示关机 prompt(m);
         return prompt.ask();
     };
-    pc->closeDatabase = [] { cnMain.close(); };
-    pc->reopenDatabase = [] { cnMain.reopen(); };
+    // While the shutdown command runs the database is closed: the window takes no presses meanwhile.
+    pc->closeDatabase = [m] {
+        cnMain.close();
+        m->setEnabled(false);
+    };
+    pc->reopenDatabase = [m] {
+        cnMain.reopen();
+        m->setEnabled(true);
+    };
     pc->showMainWindow = [m](bool shown) { m->setVisible(shown); };
     main.setPcFunctions(pc);
 }

@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace zq::ui {
 
@@ -14,14 +15,26 @@ SingleInstance::SingleInstance(const QString& programName, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::lockPath() const {
+namespace {
+// The user's runtime folder (XDG_RUNTIME_DIR, else the temp folder) and a name part for the user.
+QString runtimeFolder() {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::tempPath();
-    return QDir(dir).filePath(QStringLiteral("ZQControl-%1-%2.lock").arg(program_, qEnvironmentVariable("USER")));
+    return dir;
+}
+QString userPart() {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(::getuid()) : user;
+}
+} // namespace
+
+QString SingleInstance::lockPath() const {
+    return QDir(runtimeFolder()).filePath(QStringLiteral("ZQControl-%1-%2.lock").arg(program_, userPart()));
 }
 
+// A path beside the lock: sessions that share the temp folder but not the runtime folder never meet.
 QString SingleInstance::serverName() const {
-    return QStringLiteral("ZQControl-%1-%2").arg(program_, qEnvironmentVariable("USER"));
+    return QDir(runtimeFolder()).filePath(QStringLiteral("ZQControl-%1-%2.socket").arg(program_, userPart()));
 }
 
 bool SingleInstance::acquire() {

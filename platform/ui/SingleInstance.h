@@ -22,7 +22,7 @@ public:
     void listen();
     bool notifyFirst();
 
-    // The lock lives in the user's runtime folder (XDG_RUNTIME_DIR, else the temp folder).
+    // The lock and the socket live in the user's runtime folder (XDG_RUNTIME_DIR, else the temp folder).
     QString lockPath() const;
     QString serverName() const;
 

@@ -1,4 +1,5 @@
 // The controller link against the simulated controller on a pseudo-terminal: real bytes, real timers.
+#include "../pcfunctions/PcDoubles.h"
 #include "../sim/SimTestSupport.h"
 #include "ConsoleCommands.h"
 #include "ConsoleDoubles.h"
@@ -303,6 +304,35 @@ TEST_F(LinkTest, PcCommandRequestsFromTheLineRunOnceAndOnlyForPcCommands) {
     EXPECT_EQ(sim.frames().size(), 3u); // the start-up exchange only
 }
 
+TEST_F(LinkTest, RepeatedShutdownRequestsFromTheLineOpenOnePrompt) {
+    ASSERT_TRUE(startUp());
+    pctest::FakeMixer mixer;
+    pctest::FakeCdTray cd;
+    pctest::RecordingRunner runner;
+    PcSettings settings;
+    PcFunctions computer{mixer, cd, runner, settings};
+    computer.closeDatabase = [] {};
+    computer.reopenDatabase = [] {};
+    ConsoleCommands withComputer{*link, computer, capture};
+    int requests = 0, prompts = 0;
+    link->setPcCommandHandler([&](int id) {
+        ++requests;
+        withComputer.runControllerRequest(id);
+    });
+    // The controller asks again while the count-down runs (the prompt's own event loop).
+    computer.shutdownPrompt = [&] {
+        if (++prompts == 1) sim.sendPcCommandRequest(-3);
+        waitUntil([&] { return requests >= 2; }, 5000);
+        return false; // cancelled
+    };
+    sim.sendPcCommandRequest(-3);
+    ASSERT_TRUE(waitUntil([&] { return requests >= 2 && !computer.shutdownUnderWay(); }, 5000));
+    pause(100);
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(runner.executed.empty());
+}
+
 TEST_F(LinkTest, ErrorReplySplitAfterItsFirstByteStillEndsTheCommand) {
     makeLink([] {
         LinkTimings t = fastTimings();
@@ -373,6 +403,9 @@ TEST_F(LinkTest, InvalidPortShowsTheFailureAndNothingSpins) {
 }
 
 TEST_F(LinkTest, OtherOpenFailuresAreRetriedAtABoundedRateUntilThePortOpens) {
+    LinkTimings t = fastTimings();
+    t.linkTimeoutMs = 60000; // the row stays fresh while the retries are counted
+    makeLink(t);
     // A plain file is there but is no serial device.
     const QString file = path(QStringLiteral("notaport"));
     QFile f(file);
@@ -393,6 +426,87 @@ TEST_F(LinkTest, OtherOpenFailuresAreRetriedAtABoundedRateUntilThePortOpens) {
     comm::setDevicePathForPort(1, sim.devicePath());
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sim.frames(), std::vector<QByteArray>{frame("010110")});
+}
+
+TEST_F(LinkTest, RowsOlderThanTheLinkTimeOutAreGivenUpWhileThePortCannotOpen) {
+    const QString file = path(QStringLiteral("notaport"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    comm::setDevicePathForPort(1, file);
+    cmds->ExecuteCommand(ckRelay, 16, 0, 0, 0, 0);
+    ASSERT_TRUE(waitUntil([this] { return link->localQueue.empty(); }, 5000));
+    EXPECT_EQ(link->droppedWhileAway(), 1);
+    EXPECT_EQ(sink.trays.back().icon, TrayIcon::imgStop);
+    EXPECT_TRUE(sink.trays.back().tip.endsWith(QStringLiteral(" 已取消 1 个过时的命令")))
+        << sink.trays.back().tip.toStdString();
+    comm::setDevicePathForPort(1, sim.devicePath());
+    cmds->ExecuteCommand(ckRelay, 17, 0, 0, 0, 0);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sim.frames(), std::vector<QByteArray>{frame("010111")});
+    EXPECT_EQ(link->droppedWhileAway(), 0);
+}
+
+TEST_F(LinkTest, AVanishedDeviceIsRelinkedByItselfAndNothingPressedMeanwhileGoesOutLate) {
+    LinkTimings t = fastTimings();
+    t.linkTimeoutMs = 1000;
+    t.reopenMs = 200;
+    makeLink(t);
+    ASSERT_TRUE(startUp());
+    sim.vanish(); // the link path is gone
+    ASSERT_TRUE(waitUntil([this] { return !link->MSComm1.PortOpen(); }));
+    EXPECT_EQ(sink.trays.back(),
+              (TrayState{TrayIcon::imgStop, QStringLiteral("ZQ 智能中央控制 通讯失败(COM1 设备已断开)...")}));
+    EXPECT_TRUE(link->tmrReopen.isActive());
+    sim.clearRecords();
+
+    // Screen down, screen up: pressed while the device is away, given up once they waited a link time-out.
+    cmds->ExecuteCommand(ckPowerScreen, 5, 0, 0, 0, 0);
+    cmds->ExecuteCommand(ckPowerScreen, 6, 0, 0, 0, 0);
+    ASSERT_TRUE(waitUntil([this] { return link->localQueue.empty(); }, 5000));
+    EXPECT_EQ(link->droppedWhileAway(), 2);
+    EXPECT_EQ(
+        sink.trays.back(),
+        (TrayState{TrayIcon::imgStop,
+                   QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM1)... 已取消 2 个过时的命令")}));
+
+    // Pressed just before the device comes back: still in time, it goes out after the new link.
+    cmds->ExecuteCommand(ckRelay, 20, 0, 0, 0, 0);
+    ASSERT_TRUE(sim.reappear()); // the link path is back
+    ASSERT_TRUE(waitUntil(
+        [this] { return !link->tmrReopen.isActive() && !sink.volumeMenu.empty() && idle(); }, 5000));
+    const std::vector<QByteArray> frames = sim.frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0], frame("08FFFF")); // the link request
+    EXPECT_EQ(frames[3], frame("010114"));
+    for (const QByteArray& f : frames)
+        EXPECT_NE(f.mid(6, 2), hex("0105")) << f.toHex().toStdString();
+    EXPECT_FALSE(link->portMarkedInvalid());
+    EXPECT_EQ(sink.trays.back().icon, TrayIcon::imgRun);
+
+    cmds->ExecuteCommand(ckRelay, 21, 0, 0, 0, 0);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sim.frames().back(), frame("010115"));
+}
+
+TEST_F(LinkTest, ADoubleClickLinkAfterTheDeviceCameBackSendsOnlyWhatIsStillInTime) {
+    LinkTimings t = fastTimings();
+    t.reopenMs = 600000; // only the double-click links here
+    makeLink(t);
+    comm::setDevicePathForPort(1, path(QStringLiteral("nowhere")));
+    {
+        zqtest::MsgBoxRecorder boxes;
+        link->StartLink();
+        ASSERT_EQ(boxes.calls().size(), 1u);
+    }
+    cmds->ExecuteCommand(ckRelay, 16, 0, 0, 0, 0);
+    pause(t.linkTimeoutMs + 100);
+    cmds->ExecuteCommand(ckRelay, 17, 0, 0, 0, 0);
+    comm::setDevicePathForPort(1, sim.devicePath());
+    ASSERT_TRUE(startUp());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sim.frames().back(), frame("010111"));
+    EXPECT_EQ(sim.frames().size(), 4u); // link, version, volume and the one in time
 }
 
 TEST_F(LinkTest, StartUpWithTheRealIntervals) {

@@ -102,6 +102,24 @@ TEST(VolumeControl, UnmutingResetsToTheLevelsBeforeMuting) {
     EXPECT_FALSE(vol.IsMute(3));
 }
 
+TEST(VolumeControl, ALinkedMoveLeavesAMutedPartnerWhereItWasMuted) {
+    ZQVol vol;
+    vol.SetVol(0, 12);
+    vol.SetVol(1, 12);
+    vol.chkVolLink[0]->setChecked(false);
+    vol.chkMute[0]->click();
+    vol.chkVolLink[0]->setChecked(true);
+    Recorder rec(vol);
+    vol.sldVol[1]->setValue(vol.sldVol[1]->value() - 2); // line 1 up by 2
+    EXPECT_EQ(rec.changes, (Events{{1, 2}}));            // the host leaves line 0 out
+    EXPECT_EQ(vol.level(1), 14);
+    EXPECT_EQ(vol.level(0), 12);
+    EXPECT_EQ(vol.LastValue[0], 31 - 12);
+    vol.chkVolLink[0]->setChecked(false);
+    vol.chkMute[0]->click();
+    EXPECT_EQ(rec.resets, (Events{{0, 12}}));
+}
+
 TEST(VolumeControl, UnlinkedMuteTouchesOneLine) {
     ZQVol vol;
     vol.chkVolLink[0]->setChecked(false);

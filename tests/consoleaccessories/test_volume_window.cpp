@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zq;
@@ -221,6 +223,33 @@ TEST(PlaceNearTray, FollowsTheTaskbar) {
     for (const Case& c : cases) EXPECT_EQ(placeNearTray(c.work, screen, w, QPoint(7, 9), m), c.expected);
 }
 
+TEST_F(VolumeWindowTest, AMutedLineStaysMutedThroughALinkedMoveAndComesBackToItsLevel) {
+    sim.setVolumes({12, 12, 16, 16});
+    ZQVol& v = *vol->atvSetVol;
+    v.SetVol(0, 12);
+    v.SetVol(1, 12);
+    v.chkVolLink[0]->setChecked(false);
+    v.chkMute[0]->click();
+    ASSERT_TRUE(waitQuiet());
+    ASSERT_EQ(sim.volumes()[0], 0);
+    v.chkVolLink[0]->setChecked(true);
+    sim.clearRecords();
+
+    v.sldVol[1]->setValue(v.sldVol[1]->value() - 2); // line 1 up by 2, channel 1 linked
+    ASSERT_TRUE(waitQuiet());
+    ASSERT_FALSE(volumeFrames().empty());
+    EXPECT_EQ(volumeFrames().front(), volumeFrame(7, 2)); // line 1 alone
+    EXPECT_EQ(sim.volumes()[0], 0);
+    EXPECT_EQ(sim.volumes()[1], 14);
+    EXPECT_TRUE(v.chkMute[0]->isChecked());
+
+    v.chkVolLink[0]->setChecked(false);
+    v.chkMute[0]->click();
+    ASSERT_TRUE(waitQuiet());
+    EXPECT_EQ(sim.volumes()[0], 12); // the level before muting
+    EXPECT_EQ(v.level(0), 12);
+}
+
 TEST_F(VolumeWindowTest, MutedLinesAreLeftOutOfQueuedVolumeCommands) {
     ZQVol& v = *vol->atvSetVol;
     v.chkVolLink[0]->setChecked(false);
@@ -233,6 +262,61 @@ TEST_F(VolumeWindowTest, MutedLinesAreLeftOutOfQueuedVolumeCommands) {
     ASSERT_TRUE(waitUntil([this] { return main->link->localQueue.empty(); }));
     ASSERT_EQ(volumeFrames().size(), 1u);
     EXPECT_EQ(quint8(volumeFrames()[0][7]), 5); // only line 0 goes up
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VolumeWindowTest, WithoutATrayTheWindowShowsTheLinkStateAndOffersTheTraysMenu) {
+    main->addTrayIcon(false);
+    QLabel* lamp = main->linkLamp;
+    ASSERT_TRUE(lamp->isVisibleTo(main.get()));
+    EXPECT_EQ(main->tray, nullptr);
+    EXPECT_TRUE(main->rect().contains(lamp->geometry()));
+    EXPECT_EQ(lamp->toolTip(), QStringLiteral("ZQ 智能中央控制 正在查找控制器..."));
+
+    // The tip follows the link as the tray's would.
+    main->link->MSComm1.setPortOpen(false);
+    main->link->StartLink();
+    ASSERT_TRUE(waitUntil([&] { return !main->link->gLinkBusy && vol->mnuSetVol->isEnabled(); }, 5000));
+    EXPECT_EQ(lamp->toolTip(), QStringLiteral("ZQ 智能中央控制联机正常... Com1"));
+    const QImage running = lamp->pixmap().toImage();
+    comm::setDevicePathForPort(1, path(QStringLiteral("unplugged")));
+    main->link->MSComm1.setPortOpen(false);
+    {
+        zqtest::MsgBoxRecorder boxes;
+        main->Form_DblClick();
+        ASSERT_EQ(boxes.calls().size(), 1u);
+    }
+    EXPECT_EQ(lamp->toolTip(), QStringLiteral("ZQ 智能中央控制 通讯失败(无效端口 COM1)..."));
+    EXPECT_NE(lamp->pixmap().toImage(), running);
+
+    // A press on the lamp opens the tray's menu, a right click on the window too.
+    QTest::mouseClick(lamp, Qt::RightButton);
+    EXPECT_EQ(vol->menuPopups(), 1);
+    QStringList items;
+    for (QAction* a : vol->mnuMain->actions())
+        if (!a->isSeparator()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"音量(&V)", "关于(&A)", "退出(&X)"}));
+    vol->mnuMain->hide();
+    main->Form_MouseUp(2, 0, 0, 0);
+    EXPECT_EQ(vol->menuPopups(), 2);
+    vol->mnuMain->hide();
+    // Once the controller reported its levels, a left press shows the volume window as the tray's click does.
+    ASSERT_TRUE(vol->mnuSetVol->isEnabled());
+    QTest::mouseClick(lamp, Qt::LeftButton);
+    EXPECT_TRUE(vol->isVisible());
+    EXPECT_EQ(vol->menuPopups(), 2);
+}
+
+TEST_F(VolumeWindowTest, WithATrayTheWindowKeepsItsLook) {
+    main->addTrayIcon(true);
+    EXPECT_NE(main->tray, nullptr);
+    EXPECT_FALSE(main->linkLamp->isVisibleTo(main.get()));
+    EXPECT_EQ(main->tray->contextMenu(), vol->mnuMain);
+    main->Form_MouseUp(2, 0, 0, 0); // no template menu, and no other menu either
+    EXPECT_EQ(vol->menuPopups(), 0);
 }
 
 } // namespace

@@ -124,6 +124,37 @@ TEST_F(PanelTest, PanelIsBuiltOnceUntilAnotherPanelIsShown) {
     EXPECT_EQ(ui::tag(main->ItemLight[0]), QStringLiteral("3"));
 }
 
+TEST_F(PanelTest, AFailedPanelBuildKeepsThePanelOnShowAndTheSameButtonTriesAgain) {
+    addButton(1, 2, 1, {300, 300, 1200, 600}, QStringLiteral("two"));
+    addButton(1, 3, 1, {300, 300, 1200, 600}, QStringLiteral("three"));
+    addRelayAction(1, 3, 1, 1, 0, 5);
+    for (const char* table : {"Buttons", "MouseAction"}) {
+        SCOPED_TRACE(table);
+        openWindows();
+        main->Item_MouseDown(2, 1, 0, 0, 0);
+        ASSERT_NE(buttByCaption(QStringLiteral("two")), nullptr);
+        const QString name = QString::fromLatin1(table);
+        cnMain.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1Away").arg(name));
+        {
+            zqtest::MsgBoxRecorder boxes;
+            main->Item_MouseDown(3, 1, 0, 0, 0);
+            ASSERT_EQ(boxes.calls().size(), 1u);
+            EXPECT_TRUE(boxes.calls()[0].prompt.startsWith(QStringLiteral("读取功能面板的按钮失败：")));
+        }
+        // The buttons of panel 2 are still there to press.
+        EXPECT_NE(buttByCaption(QStringLiteral("two")), nullptr);
+        EXPECT_EQ(ui::tag(main->ItemLight[0]), QStringLiteral("2"));
+        cnMain.execute(QStringLiteral("ALTER TABLE %1Away RENAME TO %1").arg(name));
+        main->Item_MouseDown(3, 1, 0, 0, 0);
+        ASSERT_NE(buttByCaption(QStringLiteral("three")), nullptr);
+        EXPECT_EQ(main->Butt.size(), 2u);
+        EXPECT_EQ(ui::tag(main->ItemLight[0]), QStringLiteral("3"));
+        main->Butt_MouseDown(1, 1, 0, 0, 0);
+        EXPECT_EQ(takeRelays(), std::vector<int>{5});
+        main.reset();
+    }
+}
+
 TEST_F(PanelTest, RotatingPanelButtonCyclesSurvivesItsMainButtonAndRestartsOnRebuild) {
     addButton(1, 2, 4, {300, 300, 1200, 600}, QStringLiteral("rot"), 1);
     addButton(1, 2, 6, {3000, 300, 1200, 600}, QStringLiteral("one"), 1);

@@ -5,20 +5,24 @@
 #include "ConsoleState.h"
 #include "ControllerFrames.h"
 #include "Globals.h"
+#include "PcFunctions.h"
 #include "Settings.h"
 #include "Simulator.h"
 #include "comm/SerialPort.h"
 #include "frmLogin.h"
 #include "frmSplash.h"
 #include "mdlZQControl.h"
+#include "os/RegistrySettings.h"
 #include "ui/Tag.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zq;
 using namespace zq::console;
@@ -174,6 +178,56 @@ TEST_F(StartTest, NormalStartShowsPanelOneAndAPressSendsItsFrameToTheController)
     controller.stop();
 }
 
+TEST_F(StartTest, WhileTheShutdownCommandRunsTheWindowTakesNoPressesAndComesBackWhenItFails) {
+    sim::Simulator controller;
+    ASSERT_TRUE(controller.start(path(QStringLiteral("ttyZQ"))));
+    comm::setDevicePathForPort(1, controller.devicePath());
+    makeProject();
+    // A shutdown command that fails once the test lets it end.
+    const QString go = path(QStringLiteral("go")), running = path(QStringLiteral("running"));
+    const QString script = path(QStringLiteral("shutdown.sh"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\n: > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.02; done\nexit 1\n")
+                    .arg(running, go)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ASSERT_TRUE(os::SaveSetting(QStringLiteral("ZQControl"), QStringLiteral("Settings"),
+                                QStringLiteral("ShutdownCommand"), script));
+    started = StartUp();
+    ASSERT_EQ(started.status, StartResult::Running) << started.error.toStdString();
+    frmMain* m = started.main;
+    ASSERT_TRUE(simtest::waitUntil([&] { return m->link->gLinked && !m->link->gLinkBusy; }, 5000));
+    auto* pc = dynamic_cast<PcFunctions*>(m->pcFunctions());
+    ASSERT_NE(pc, nullptr);
+    pc->shutdownPrompt = [] { return true; }; // the count-down ran out
+
+    zqtest::MsgBoxRecorder boxes;
+    m->commands->ExecuteCommand(ckShutdownPC, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(simtest::waitUntil([&] { return QFile::exists(running); }, 10000));
+    EXPECT_FALSE(cnMain.isOpen());
+    EXPECT_FALSE(m->isEnabled());
+    // A press meanwhile neither reads the closed database nor sends anything.
+    QTest::mouseClick(m->Item[2], Qt::LeftButton);
+    QTest::mouseClick(m->Item[3], Qt::LeftButton);
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(m->link->localQueue.empty());
+
+    QFile f(go);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(simtest::waitUntil([&] { return !boxes.calls().empty(); }, 10000));
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("不能关闭计算机，请检查计算机的关机设置！")});
+    EXPECT_TRUE(cnMain.isOpen());
+    EXPECT_TRUE(m->isEnabled());
+    delete m;
+    started.main = nullptr;
+    controller.stop();
+}
+
 TEST_F(ConsoleTest, TemplateMenuIsOfferedOnlyWithSeveralTemplatesAndPermission) {
     makeDatabase();
     struct Case {
@@ -240,6 +294,22 @@ TEST_F(ConsoleTest, TemplateItemsByNameTickedAndSwitching) {
     EXPECT_EQ(gCurrentTemplateID, 2);
     EXPECT_TRUE(menu->mnuFace[2]->isChecked());
     EXPECT_FALSE(menu->mnuFace[1]->isChecked());
+}
+
+TEST_F(ConsoleTest, TemplateItemsFollowTheSuitesOrderOfNames) {
+    makeDatabase();
+    addTemplate(1, QStringLiteral("演示模板"));
+    addTemplate(2, QStringLiteral("第二模板"));
+    addTemplate(3, QStringLiteral("Alpha"));
+    addTemplate(4, QStringLiteral("北楼"));
+    openWindows();
+    QStringList names;
+    for (size_t k = 1; k < menu->mnuFace.size(); ++k)
+        names << menu->mnuFace[k]->text();
+    // Latin names first, then Chinese by pinyin: bei, di, yan.
+    EXPECT_EQ(names, (QStringList{"Alpha", "北楼", "第二模板", "演示模板"}));
+    EXPECT_EQ(ui::tag(menu->mnuFace[3]), QStringLiteral("2"));
+    EXPECT_TRUE(menu->mnuFace[4]->isChecked()); // template 1 is on show
 }
 
 TEST_F(ConsoleTest, FunctionKeysMinimiseLeaveAndReadTheCodesAgain) {

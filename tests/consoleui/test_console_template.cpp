@@ -87,7 +87,7 @@ TEST_F(TemplateTest, IndicatorLampsFollowShowIndicator) {
     struct Case {
         QVariant show;
         bool visible;
-    } cases[] = {{0, false}, {1, true}, {QVariant(), true}};
+    } cases[] = {{0, false}, {1, true}, {QVariant(), false}}; // a Null counts as 0
     int id = 1;
     for (const auto& c : cases) {
         addTemplate(id, QStringLiteral("t%1").arg(id), c.show);

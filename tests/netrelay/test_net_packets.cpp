@@ -101,6 +101,59 @@ TEST(NetPacketAcceptTest, OnlyControllerFramesWithFittingCodeBytesAreQueued) {
     }
 }
 
+TEST(NetPacketAcceptTest, ARemoteSerialPacketNamesItsPortSettingsAndCode) {
+    const QByteArray code("POWER ON\r");
+    struct Case {
+        const char* name;
+        QByteArray packet;
+        bool accepted;
+        int port = 0, baud = 0, parity = 0, flow = 0, databit = 0;
+    };
+    const std::vector<Case> cases = {
+        {"2400,n,8 on COM3", packet(makeRemoteComFrame(8, 3, 8, 9), code), true, 3, 8, 0, 0, 8},
+        {"38400,E,7 xon on COM1", packet(makeRemoteComFrame(7, 1, 140 | 32 | 64, 9), code), true, 1, 140, 32,
+         64, 7},
+        {"1200,O,8 on COM8", packet(makeRemoteComFrame(8, 8, 4 | 16, 9), code), true, 8, 4, 16, 0, 8},
+        {"length byte wrong", packet(makeRemoteComFrame(8, 3, 0, 8), code), false},
+        {"no code", packet(makeRemoteComFrame(8, 3, 0, 0)), false},
+        {"port 0", packet(makeRemoteComFrame(8, 0, 0, 9), code), false},
+        {"port 9", packet(makeRemoteComFrame(8, 9, 0, 9), code), false},
+        {"3 data bits", packet(makeRemoteComFrame(3, 3, 0, 9), code), false},
+        {"output bits set", packet(makeRemoteComFrame(8, 3, 1, 9), code), false},
+        {"odd and even", packet(makeRemoteComFrame(8, 3, 48, 9), code), false},
+        {"a controller frame", packet(makeFrame(cmd::RsCode, 2, 9), code), false},
+        {"code too long", packet(makeRemoteComFrame(8, 3, 0, 0), QByteArray(256, 'x')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RemoteSerialCode> got = acceptRemoteSerialPacket(c.packet);
+        ASSERT_EQ(got.has_value(), c.accepted);
+        // A "ZQ2KC" packet is never queued for this computer's controller.
+        if (c.packet.mid(26, 5) == "ZQ2KC") {
+            EXPECT_FALSE(acceptNetworkPacket(c.packet).has_value());
+        }
+        if (!got) continue;
+        EXPECT_EQ(got->port, c.port);
+        EXPECT_EQ(got->code.Baud, c.baud);
+        EXPECT_EQ(got->code.Parity, c.parity);
+        EXPECT_EQ(got->code.FlowControl, c.flow);
+        EXPECT_EQ(got->code.Databit, c.databit);
+        EXPECT_EQ(got->code.Code, code);
+    }
+    // What the sending console builds for -11 comes back as the same code and settings.
+    CodeRows codes;
+    codes.RsCode = {{4, 132, 16, 7, 64, QByteArray("STANDBY")}};
+    const std::optional<QueuedFrame> q = buildRemoteSerialCommand(5, 4, codes);
+    ASSERT_TRUE(q);
+    const auto back = acceptRemoteSerialPacket(
+        buildNetCommandPacket(QStringLiteral("10.0.0.2"), 1, q->frame, 0, q->codeBytes));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->port, 5);
+    EXPECT_EQ(directSettingsText(back->code), QStringLiteral("19200,O,7,1"));
+    EXPECT_EQ(back->code.FlowControl, 64);
+    EXPECT_EQ(back->code.Code, QByteArray("STANDBY"));
+}
+
 TEST(NetPacketAcceptTest, AnAcceptedPacketBecomesItsQueueRow) {
     std::optional<LocalCommandRow> row =
         acceptNetworkPacket(packet(makeFrame(cmd::RsCode, 2, 2), QByteArray("OK"), 70000));

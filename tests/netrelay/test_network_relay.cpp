@@ -14,9 +14,12 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 using namespace zq;
 using namespace zq::console;
@@ -165,7 +168,7 @@ TEST_F(RelayTest, WithoutTheRelayTheConsoleListensAboveAndSendsOnceTheRelayConne
 
     std::unique_ptr<QTcpSocket> peer = connectToConsole();
     ASSERT_TRUE(peer);
-    EXPECT_FALSE(relay.isListening());
+    EXPECT_TRUE(relay.isListening()); // for other connections too
     // The packet that waited goes out without another button press.
     EXPECT_EQ(readBytes(*peer, 39), packet(makeFrame(cmd::Switch, 1, 1)));
 
@@ -194,12 +197,12 @@ TEST_F(RelayTest, MalformedPacketsAreDroppedAndTheLinkStaysUp) {
     relay.setUp();
     std::unique_ptr<QTcpSocket> peer(acceptConsole());
     ASSERT_TRUE(peer);
-    QByteArray remoteCom = packet(makeRemoteComFrame(8, 2, 0, 3), QByteArray("ABC"));
     const std::vector<QByteArray> bad = {
         QByteArray("hello"),
         QByteArray(38, '\xFF'),
         packet(makeFrame(cmd::Link)),
-        remoteCom,
+        packet(makeRemoteComFrame(8, 2, 0, 4), QByteArray("ABC")),  // announces 4 code bytes
+        packet(makeRemoteComFrame(8, 12, 0, 3), QByteArray("ABC")), // no such COM port
         packet(makeFrame(cmd::IrCode, 1, 9), QByteArray(8, '\x01')),
         QByteArray("NETCMDS\xFF\xFF", 9) + QByteArray(100, 'x'),
     };
@@ -282,4 +285,170 @@ TEST_F(RelayTest, AReceivedFrameIsCarriedOutByThisComputersController) {
         5000));
     EXPECT_TRUE(waitUntil([this] { return link.localQueue.empty() && !link.gLinkBusy; }, 5000));
     sim.stop();
+}
+
+namespace {
+
+// Standard error of the process into a file while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// A second console: the one that receives what the first one's actions name.
+struct ReceivingConsole {
+    consoletest::RecordingSink sink;
+    consoletest::RecordingPc pc;
+    consoletest::RecordingCapture capture;
+    ControllerLink link{sink};
+    ConsoleCommands cmds{link, pc, capture};
+    NetworkRelay relay{cmds.network, link};
+};
+
+} // namespace
+
+// The sending console's -11 for host 5 reaches the receiving console, which sends the code out of its COM3
+// with the code's own settings, as its own -11 would.
+TEST_F(RelayTest, ARemoteSerialCodeGoesOutOfTheNamedComPortOfTheReceivingComputer) {
+    zq::sim::Simulator com3;
+    ASSERT_TRUE(com3.start());
+    comm::setDevicePathForPort(3, com3.devicePath());
+    cmds.codes.RsCode = {{9, 8, 0, 8, 0, QByteArray("POWER ON\r")}}; // 2400,n,8,1
+
+    relay.setUp();
+    std::unique_ptr<QTcpSocket> fromSender(acceptConsole());
+    ASSERT_TRUE(fromSender);
+    cmds.ExecuteCommand(ckSerialDirect, 3, 9, 0, 0, 5);
+    const QByteArray packetBytes = readBytes(*fromSender, 39 + 9);
+    ASSERT_EQ(packetBytes.size(), 48);
+    EXPECT_EQ(packetBytes.mid(26, 5), QByteArray("ZQ2KC"));
+
+    ReceivingConsole other;
+    QTcpServer probe;
+    const quint16 pair = freePortPair(probe);
+    ASSERT_NE(pair, 0);
+    probe.close(); // no relay program beside the receiving console: it listens one above
+    other.relay.gRelayPort = pair;
+    other.relay.setUp();
+    ASSERT_TRUE(other.relay.isListening());
+    QTcpSocket toReceiver;
+    toReceiver.connectToHost(QHostAddress::LocalHost, other.relay.listenPort());
+    ASSERT_TRUE(waitUntil([&] { return toReceiver.state() == QAbstractSocket::ConnectedState; }));
+    toReceiver.write(packetBytes);
+
+    ASSERT_TRUE(waitUntil([&] { return com3.receivedBytes().size() >= 9; }));
+    EXPECT_EQ(com3.receivedBytes(), QByteArray("POWER ON\r"));
+    // What the device was set to (a terminal restores its own settings when the port closes).
+    EXPECT_EQ(other.cmds.comDirect.port(3).device().baudRate(), 2400);
+    EXPECT_EQ(other.cmds.comDirect.count(), 1);
+    EXPECT_FALSE(other.cmds.comDirect.port(3).PortOpen());
+    EXPECT_TRUE(other.link.localQueue.empty()); // nothing for its controller
+    EXPECT_EQ(other.relay.droppedPackets(), 0);
+    com3.stop();
+}
+
+TEST_F(RelayTest, AnIdlePeerBlocksNeitherOtherPeersNorThePort) {
+    startRelayAbsent();
+    std::unique_ptr<QTcpSocket> idle = connectToConsole();
+    ASSERT_TRUE(idle);
+    EXPECT_TRUE(relay.isListening());
+    // No other program can take the console's port while a peer is connected.
+    QTcpServer squatter;
+    EXPECT_FALSE(squatter.listen(QHostAddress::LocalHost, relay.listenPort()));
+
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int k = 0; k < 2; ++k) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, relay.listenPort());
+        ASSERT_TRUE(waitUntil([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+        others.push_back(std::move(s));
+    }
+    ASSERT_TRUE(waitUntil([this] { return relay.peerCount() == 3; }));
+    // Each peer has its own reader: halves of packets from two peers do not mix.
+    const QByteArray a = packet(makeFrame(cmd::Switch, 1, 0x11));
+    const QByteArray b = packet(makeFrame(cmd::Switch, 1, 0x12));
+    others[0]->write(a.left(20));
+    others[0]->flush();
+    others[1]->write(b);
+    ASSERT_TRUE(waitUntil([this] { return link.localQueue.size() == 1; }));
+    others[0]->write(a.mid(20));
+    ASSERT_TRUE(waitUntil([this] { return link.localQueue.size() == 2; }));
+    EXPECT_EQ(link.localQueue.front().Cmd, makeFrame(cmd::Switch, 1, 0x12));
+    EXPECT_EQ(link.localQueue.back().Cmd, makeFrame(cmd::Switch, 1, 0x11));
+    EXPECT_EQ(relay.droppedPackets(), 0);
+    EXPECT_EQ(idle->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(RelayTest, APeerThatSaysNothingIsClosedAndTheConsoleListensOn) {
+    relay.peerIdleMs = 300;
+    startRelayAbsent();
+    std::unique_ptr<QTcpSocket> idle = connectToConsole();
+    ASSERT_TRUE(idle);
+    ASSERT_TRUE(waitUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(relay.peerCount(), 0);
+    EXPECT_TRUE(relay.isListening());
+    EXPECT_TRUE(cmds.network.gNetSendPending);
+    std::unique_ptr<QTcpSocket> next = connectToConsole();
+    ASSERT_TRUE(next);
+    next->write(packet(makeFrame(cmd::Switch, 1, 3)));
+    ASSERT_TRUE(waitUntil([this] { return link.localQueue.size() == 1; }));
+}
+
+TEST_F(RelayTest, PacketsGoToThePeerThatBringsPacketsNotToALaterIdleOne) {
+    startRelayAbsent();
+    std::unique_ptr<QTcpSocket> relayProgram = connectToConsole();
+    ASSERT_TRUE(relayProgram);
+    relayProgram->write(packet(makeFrame(cmd::Switch, 1, 1)));
+    ASSERT_TRUE(waitUntil([this] { return link.localQueue.size() == 1; }));
+    auto later = std::make_unique<QTcpSocket>();
+    later->connectToHost(QHostAddress::LocalHost, relay.listenPort());
+    ASSERT_TRUE(waitUntil([&] { return relay.peerCount() == 2; }));
+
+    cmds.ExecuteCommand(ckRelay, 7, 0, 0, 0, 5);
+    EXPECT_EQ(readBytes(*relayProgram, 39), packet(makeFrame(cmd::Switch, 1, 7)));
+    simtest::pause(50);
+    EXPECT_TRUE(later->readAll().isEmpty());
+
+    // The relay program leaves: the packets wait for, then go to, the one still there.
+    relayProgram->close();
+    ASSERT_TRUE(waitUntil([this] { return relay.peerCount() == 1; }));
+    cmds.ExecuteCommand(ckRelay, 8, 0, 0, 0, 5);
+    EXPECT_EQ(readBytes(*later, 39), packet(makeFrame(cmd::Switch, 1, 8)));
+}
+
+TEST_F(RelayTest, DroppedPacketsAreReportedOnStandardError) {
+    relay.setUp();
+    std::unique_ptr<QTcpSocket> peer(acceptConsole());
+    ASSERT_TRUE(peer);
+    StandardErrorCapture err;
+    peer->write(packet(makeFrame(cmd::Link)));
+    peer->write(QByteArray("junk between packets"));
+    peer->write(packet(makeFrame(cmd::Switch, 1, 2)));
+    ASSERT_TRUE(waitUntil([this] { return link.localQueue.size() == 1; }));
+    const QString text = err.text();
+    EXPECT_EQ(text.count(QStringLiteral("ZQConsole: 丢弃网络命令包")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("命令包不是本机控制器能执行的命令"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("收到的字节不是命令包"))) << text.toStdString();
 }

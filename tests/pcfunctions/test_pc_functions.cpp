@@ -8,6 +8,9 @@
 #include "../console/ConsoleDoubles.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zq;
@@ -295,6 +298,63 @@ TEST_F(PcFunctionsTest, AFailedShutdownReopensTheDatabaseAndSaysSo) {
     ASSERT_EQ(boxes.calls().size(), 2u);
     EXPECT_EQ(boxes.calls()[0].prompt, QStringLiteral("不能关闭计算机，请检查计算机的关机设置！"));
     EXPECT_EQ(boxes.calls()[0].icon(), ui::vbExclamation);
+}
+
+TEST_F(PcFunctionsTest, TheShutdownCommandRunsBesideTheWindowAndAFailureIsToldWhenItEnds) {
+    zqtest::MsgBoxRecorder boxes;
+    // A shutdown command that ends, failing, only once the test lets it.
+    const QString go = path(QStringLiteral("go")), running = path(QStringLiteral("running"));
+    PcSettings s = testSettings();
+    s.shutdownCommand = {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                         QStringLiteral(": > \"$1\"; while [ ! -e \"$0\" ]; do sleep 0.02; done; exit 1"), go,
+                         running};
+    QProcessRunner real;
+    PcFunctions shutdown{mixer, tray, real, s};
+    shutdown.closeDatabase = [this] { hooks << QStringLiteral("close db"); };
+    shutdown.reopenDatabase = [this] { hooks << QStringLiteral("reopen db"); };
+    int prompts = 0;
+    shutdown.shutdownPrompt = [&] {
+        ++prompts;
+        return true;
+    };
+    shutdown.ShutdownComputer();
+    // Back at once, with the command still running.
+    EXPECT_EQ(hooks, QStringList{QStringLiteral("close db")});
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(shutdown.shutdownUnderWay());
+    shutdown.ShutdownComputer(); // a second request meanwhile opens no prompt
+    EXPECT_EQ(prompts, 1);
+    // The event loop runs while the command does.
+    QDeadlineTimer started(10000);
+    while (!QFile::exists(running) && !started.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QFile::exists(running));
+    EXPECT_TRUE(boxes.calls().empty());
+
+    QFile f(go);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QDeadlineTimer deadline(10000);
+    while (boxes.calls().empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("不能关闭计算机，请检查计算机的关机设置！")});
+    EXPECT_EQ(hooks, (QStringList{QStringLiteral("close db"), QStringLiteral("reopen db")}));
+    EXPECT_FALSE(shutdown.shutdownUnderWay());
+}
+
+TEST_F(PcFunctionsTest, ACancelledPromptLetsTheNextRequestAskAgain) {
+    int prompts = 0;
+    pc.shutdownPrompt = [&] {
+        ++prompts;
+        pc.ShutdownComputer(); // asked again while the count-down runs: nothing more
+        return false;
+    };
+    pc.ShutdownComputer();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(pc.shutdownUnderWay());
+    pc.ShutdownComputer();
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(runner.executed.empty());
 }
 
 TEST_F(PcFunctionsTest, TheMixerProgramThatCannotStartGetsTheMessage) {

@@ -77,6 +77,35 @@ TEST_F(SingleInstanceTest, SecondInstanceIsRefusedAndCanWakeTheFirst) {
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST_F(SingleInstanceTest, TwoSessionsWithTheirOwnRuntimeFoldersNeverReachEachOther) {
+    const QString sessionA = path(QStringLiteral("a")), sessionB = path(QStringLiteral("b"));
+    ASSERT_TRUE(QDir().mkpath(sessionA));
+    ASSERT_TRUE(QDir().mkpath(sessionB));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sessionA));
+    SingleInstance first("TestProgram");
+    ASSERT_TRUE(first.acquire());
+    first.listen();
+    QSignalSpy woken(&first, &SingleInstance::activationRequested);
+    EXPECT_TRUE(first.serverName().startsWith(sessionA + QLatin1Char('/')));
+    EXPECT_TRUE(first.lockPath().startsWith(sessionA + QLatin1Char('/')));
+
+    // The other session shares the temp folder only: it starts, and brings nothing forward here.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sessionB));
+    SingleInstance second("TestProgram");
+    EXPECT_TRUE(second.acquire());
+    EXPECT_FALSE(second.notifyFirst());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(woken.count(), 0);
+
+    // Without USER the names still end in a name of the user.
+    const QByteArray user = qgetenv("USER");
+    qunsetenv("USER");
+    EXPECT_FALSE(second.serverName().endsWith(QStringLiteral("-.socket")));
+    EXPECT_FALSE(second.lockPath().endsWith(QStringLiteral("-.lock")));
+    if (!user.isEmpty()) qputenv("USER", user);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST(Fonts, WindowsNamesMapToAnInstalledFamily) {
     installFontSubstitutions();
     QString family = substituteFontFamily("宋体");
