@@ -645,9 +645,17 @@ void ActionTab::readActions() {
             "SELECT ActionType, ActionID, CommandID, Para1, Para2, Para3, Para4, HostID FROM MouseAction "
             "WHERE PanelID=? AND ButtonID=? AND TemplateID=? ORDER BY ActionType, ActionID"),
         {b.panelId, b.buttonId, b.templateId});
-    std::vector<int> offered;
-    for (int i = 0; i < lstActionName->count(); ++i)
-        if (int id = lstActionName->item(i)->data(Qt::UserRole).toInt()) offered.push_back(id);
+    // Each action is judged by the catalogue of its own controller's model, whatever catalogue is listed;
+    // an action whose controller or model is unknown cannot be judged and is kept.
+    std::map<int, int> controlTypes;
+    db::Recordset hosts = cn_->query(QStringLiteral("SELECT HostID, ControlType FROM Host"));
+    for (; !hosts.isEOF(); hosts.MoveNext())
+        if (!hosts.isNull("HostID") && !hosts.isNull("ControlType"))
+            controlTypes[hosts.int32("HostID")] = hosts.int32("ControlType");
+    auto offeredBy = [&](int hostId, int commandId) {
+        auto it = controlTypes.find(hostId);
+        return it == controlTypes.end() || catalogueOffers(modelOf(it->second), commandId);
+    };
 
     std::vector<ActionRecord> fresh;
     struct Stored {
@@ -660,9 +668,7 @@ void ActionTab::readActions() {
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
             if (rs.int32("ActionType") != kind) continue;
             const StoredCommand c = readCommand(rs.int32("CommandID"), rs.int32("Para2"));
-            // With no catalogue listed (no controller chosen) nothing can be judged, so nothing is dropped.
-            const bool keep =
-                offered.empty() || std::find(offered.begin(), offered.end(), c.commandId) != offered.end();
+            const bool keep = offeredBy(rs.int32("HostID"), c.commandId);
             stored.push_back({kind, rs.int32("ActionID"), keep ? kept : -1});
             if (!keep) {
                 dropped = true;
