@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -47,6 +48,9 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& twips) {
     c->setGeometry(px(twips));
     return c;
 }
+
+// A whole number 0 to 255, leading zeros allowed, or nothing yet.
+constexpr const char* kByteText = "0*([1-9][0-9]?|1[0-9]{2}|2[0-4][0-9]|25[0-5])?";
 
 QLineEdit* edit(QWidget* parent, const char* name, const QRect& twips, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -246,6 +250,9 @@ ActionTab::ActionTab(QWidget* parent) : QWidget(parent) {
     p = frameDownPropertise[8];
     label(p, QStringLiteral("延迟时间 单位:10秒"), QRect(120, row(0) + 40, 1800, 255));
     txtPingmuDelay = edit(p, "txtPingmuDelay", QRect(120, row(1), 1500, h), 8);
+    // The two delays go to the controller as one byte each: the boxes take nothing above 255.
+    for (QLineEdit* box : {txtProjectDelay, txtPingmuDelay})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kByteText)), box));
 
     p = frameDownPropertise[13];
     rowLabel(p, "音频通道", 0);
