@@ -1015,7 +1015,8 @@ bool frmWork::selectButton(int index, Cause) {
         FormLoadGuard guard(property_);
         property_->showButton(gCurrentTemplateID, panelId, buttonId, row->actionType);
     }
-    if (index >= 0 && index <= 11 && index != state.intCurrentPanel) showFunctionPanel(index);
+    // Every fresh selection of a main button switches: a load shows the status page and keeps the number.
+    if (index >= 0 && index <= 11) showFunctionPanel(index);
     SetBorder();
     return true;
 }
@@ -1028,7 +1029,13 @@ void frmWork::selectTarget(const TreeTarget& target) {
     case TreeTarget::Lamp: selectLamp(target.index, Cause::Tree); break;
     case TreeTarget::Marquee: selectMarquee(Cause::Tree); break;
     case TreeTarget::Video: selectVideo(Cause::Tree); break;
-    case TreeTarget::Button: selectButton(target.index, Cause::Tree); break;
+    case TreeTarget::Button:
+        // The delete tool asks and deletes a panel button's node as a press on the button does.
+        if (tool_ && tool_->chosenTool() == QLatin1String("2") && target.index > 16 && Item.count(target.index))
+            deletePanelButton(target.index, 0);
+        else
+            selectButton(target.index, Cause::Tree);
+        break;
     case TreeTarget::None: break;
     }
 }

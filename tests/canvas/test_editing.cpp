@@ -445,6 +445,47 @@ TEST_F(Editing, MainButtonsSwitchPanelsAndLamps) {
         EXPECT_EQ(work->ItemLight[i]->pixmap().toImage() == bright, i == 3) << "lamp " << i;
 }
 
+TEST_F(Editing, TheLastPanelOpensAgainAfterAReload) {
+    editTemplate(); // panel 3 shown
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1); // as a template switch, 模板属性 or 新建模板 reload it
+    ASSERT_TRUE(work->Panel[0]->isVisible());
+    ASSERT_EQ(work->state.intCurrentPanel, 3);
+    QTest::mouseClick(item(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(work->state.CurrentControl, item(3));
+    EXPECT_FALSE(work->Panel[0]->isVisible());
+    EXPECT_TRUE(work->Panel[1]->isVisible());
+    ASSERT_TRUE(work->Item.count(17) && work->Item.count(18)) << "its buttons are loaded";
+    EXPECT_TRUE(tool->node("CBTN17"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(Editing, DeleteToolOnATreeNodeAsksAndDeletes) {
+    editTemplate();
+    tool->optTool[2]->click();
+    {
+        zqtest::MsgBoxRecorder no({zq::ui::vbNo});
+        tool->trv_NodeClick(tool->node("CBTN18"));
+        EXPECT_EQ(no.prompts(), QStringList{"真的要删除当前按钮吗？"});
+    }
+    EXPECT_EQ(buttonCount(3), 2);
+    EXPECT_EQ(work->Item.count(18), 1u);
+    {
+        zqtest::MsgBoxRecorder yes({zq::ui::vbYes});
+        tool->trv_NodeClick(tool->node("CBTN18"));
+    }
+    EXPECT_EQ(buttonCount(3), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MouseAction WHERE TemplateID=1 AND PanelID=3 AND ButtonID=2"), 0);
+    EXPECT_EQ(work->Item.count(18), 0u);
+    EXPECT_FALSE(tool->node("CBTN18"));
+    EXPECT_EQ(work->state.CurrentControl, work);
+    // Main buttons' nodes only select, also with the delete tool.
+    zqtest::MsgBoxRecorder none;
+    tool->trv_NodeClick(tool->node("MBTN0"));
+    EXPECT_EQ(work->state.CurrentControl, item(0));
+    EXPECT_TRUE(none.calls().empty());
+}
+
 TEST_F(Editing, ColourPickTakesThePixelUnderThePointer) {
     editTemplate();
     QImage red(40, 20, QImage::Format_RGB32);
