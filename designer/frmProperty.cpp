@@ -320,7 +320,8 @@ frmProperty* createPropertyWindow(frmMain* main) {
     auto* property = new frmProperty;
     QMdiSubWindow* sub =
         main->mdiArea->addSubWindow(property, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
-                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+                                                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                  Qt::WindowCloseButtonHint);
     sub->setWindowTitle(property->windowTitle());
     sub->setFixedSize(sub->sizeHint());
     sub->hide();
@@ -909,8 +910,12 @@ bool frmProperty::eventFilter(QObject* watched, QEvent* event) {
         return true;
     } else if (type == QEvent::MouseButtonRelease && watched == imgPicture) {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::RightButton)
+        if (m->button() == Qt::RightButton) {
             if (frmMain* main = mainWindow()) main->mnuPropertyClearPicture->popup(QCursor::pos());
+            return true; // the release goes no further, so no other popup replaces this one
+        }
+    } else if (type == QEvent::ContextMenu && watched == imgPicture) {
+        return true;
     } else if (type == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -663,6 +665,46 @@ TEST_F(Property, MarqueeCaptionUnlocksWithItsPassword) {
     ASSERT_TRUE(work->selectButton(0, Cause::Tree));
     ASSERT_TRUE(work->selectMarquee(Cause::Tree));
     EXPECT_TRUE(property->txtCaption->isReadOnly()) << "locked again at the next selection";
+}
+
+TEST_F(Property, FrameCloseHidesTheWindowAndClearsTheTick) {
+    loadTemplate();
+    auto* frame = qobject_cast<QMdiSubWindow*>(property->parentWidget());
+    ASSERT_TRUE(frame);
+    QAction* close = nullptr;
+    for (QAction* a : frame->systemMenu()->actions())
+        if (a->text().remove('&') == "Close") close = a;
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->isVisible()) << "the control menu offers Close";
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    ASSERT_TRUE(frame->isVisible());
+    close->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(main->mnuWindowProperty->isChecked());
+    EXPECT_EQ(main->designWindows().property, property) << "hidden, not unloaded";
+    main->mnuWindowProperty->trigger();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(property->txtCaption->text(), "按钮");
+}
+
+TEST_F(Property, RightClickOnThePreviewOpensOnlyTheClearPicturePopup) {
+    loadTemplate();
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->sstProperties->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(property->imgPicture->isVisible());
+    QTest::mouseClick(property->imgPicture, Qt::RightButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(main->mnuPropertyClearPicture));
+    EXPECT_FALSE(main->mnuWindow->isVisible());
+    main->mnuPropertyClearPicture->close();
+    // A right click on the frame's own client area still opens 窗口.
+    const QPoint free = main->mdiArea->viewport()->rect().bottomRight() - QPoint(5, 5);
+    ASSERT_FALSE(main->mdiArea->viewport()->childAt(free));
+    QTest::mouseClick(main->mdiArea->viewport(), Qt::RightButton, {}, free);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(main->mnuWindow));
+    main->mnuWindow->close();
 }
 
 TEST_F(Property, CloseBoxHidesAndMenusShowTabs) {
