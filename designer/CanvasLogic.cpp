@@ -62,6 +62,12 @@ std::optional<ObjectNode> objectNode(int panelId) {
     }
 }
 
+QString buttonTitle(int itemIndex) {
+    if (itemIndex == 15) return QStringLiteral("最小化按钮属性");
+    if (itemIndex == 16) return QStringLiteral("退出按钮属性");
+    return QStringLiteral("按钮属性");
+}
+
 int nextButtonId(const std::vector<int>& ids) {
     if (ids.empty()) return 1;
     return *std::max_element(ids.begin(), ids.end()) + 1;

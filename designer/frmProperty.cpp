@@ -49,6 +49,7 @@ namespace {
 
 const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kListsFailed = QStringLiteral("读取系统数据出现错误，属性窗口的列表不完整！");
+const QString kDefaultFont = QStringLiteral("宋体");
 const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif;*.ico;*.wmf;*.emf;*.rle;*.cur");
 
 QWidget* frameOf(QWidget* w) {
@@ -337,6 +338,9 @@ void frmProperty::Form_Load() {
     if (frmMain* main = mainWindow()) main->mnuWindowProperty->setChecked(true);
     cboFont->clear();
     QStringList fonts = QFontDatabase::families();
+    // The stored objects' font and the fallback of the font box, whether or not it is installed here
+    // (the system's font matching draws it with a Chinese font).
+    if (!fonts.contains(kDefaultFont)) fonts << kDefaultFont;
     zq::SortNames(fonts);
     cboFont->addItems(fonts);
     cboFont->setCurrentIndex(-1);
@@ -364,20 +368,26 @@ void frmProperty::fillFor(const ObjectSheet& s) {
         frameOf(this)->setWindowTitle(s.caption);
     }
     pic视频采集卡->setVisible(s.captureCardShown);
+    // A disabled field shows nothing of an earlier selection.
     lblCaption->setEnabled(s.captionEnabled);
     txtCaption->setEnabled(s.captionEnabled);
-    if (s.captionEnabled) txtCaption->setText(s.captionText);
+    txtCaption->setText(s.captionEnabled ? s.captionText : QString());
     txtCaption->setReadOnly(s.captionLocked);
     captionUnlocked_ = false;
     lblTip->setEnabled(s.tipEnabled);
     txtTip->setEnabled(s.tipEnabled);
-    if (s.tipEnabled) txtTip->setText(s.tipText);
+    txtTip->setText(s.tipEnabled ? s.tipText : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{lblFONT, lblFontSize, cboFont, txtFontSize})
         w->setEnabled(s.fontEnabled);
+    int font = -1;
     if (s.fontEnabled) {
-        cboFont->setCurrentIndex(cboFont->findText(s.fontName));
-        txtFontSize->setText(s.fontSize);
+        font = cboFont->findText(s.fontName);
+        if (font < 0) font = cboFont->findText(s.fontFallback);
+        if (font < 0 && cboFont->count() > 0) font = 0;
     }
+    cboFont->setCurrentIndex(font);
+    zq::ui::setTag(cboFont, QString::number(s.fontEnabled ? cboFont->findText(s.fontName) : -1));
+    txtFontSize->setText(s.fontEnabled ? s.fontSize : QString());
     picColors->setVisible(s.colorsShown);
     picColorSet->setVisible(s.colorsShown);
     lblColor->setVisible(s.colorsShown);

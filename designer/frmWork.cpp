@@ -866,6 +866,7 @@ bool frmWork::selectMarquee(Cause) {
     s.tipText = maqAdv->toolTip();
     s.fontEnabled = true;
     s.fontName = maqAdv->Font().family();
+    s.fontFallback = QStringLiteral("宋体");
     s.fontSize = QString::number(maqAdv->Font().pointSizeF());
     s.colorsShown = true;
     s.foreColor = maqAdv->ForeColor();
@@ -989,13 +990,15 @@ bool frmWork::selectButton(int index, Cause) {
     gPictureStored = {row->picture, row->overPicture, row->downPicture};
     gPicturePath = gPictureStored;
     const QRect r = twipsGeometry(b);
-    ObjectSheet s; // a button's selection leaves the window's title as it is
+    ObjectSheet s;
+    s.caption = buttonTitle(index);
     s.captionEnabled = true;
     s.captionText = b->Caption();
     s.tipEnabled = true;
     s.tipText = b->toolTip();
     s.fontEnabled = true;
     s.fontName = b->Font().family();
+    s.fontFallback = QStringLiteral("宋体");
     s.fontSize = QString::number(b->Font().pointSizeF());
     s.colorsShown = true;
     s.foreColor = b->ForeColor();
@@ -1351,9 +1354,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
         return;
     }
     if (Button == 2 && state.CurrentControl == b) {
-        const QString title = Index == 15   ? QStringLiteral("最小化按钮属性")
-                              : Index == 16 ? QStringLiteral("退出按钮属性")
-                                            : QStringLiteral("按钮属性");
+        const QString title = buttonTitle(Index);
         emit popupRequested(title);
         if (showPopup) showPopup(PopupChoice{true, title, true, true});
     }

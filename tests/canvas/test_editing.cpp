@@ -565,7 +565,7 @@ TEST_F(Editing, ButtonSelectionFillsThePropertyWindowMuted) {
     ASSERT_EQ(property.fills.size(), fills + 1);
     const ObjectSheet& s = property.fills.back();
     EXPECT_TRUE(property.formLoadDuringFill.back()) << "no save while the window is filled";
-    EXPECT_TRUE(s.caption.isEmpty()) << "a button leaves the title as it is";
+    EXPECT_EQ(s.caption, "按钮属性") << "the title names the selected button";
     EXPECT_EQ(s.captionText, "乙");
     EXPECT_TRUE(s.captionEnabled && s.tipEnabled && s.fontEnabled && s.colorsShown && s.useMaskColorShown);
     EXPECT_EQ(s.pos, (std::array<QString, 4>{"3000", "300", "1200", "450"}));

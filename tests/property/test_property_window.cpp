@@ -223,6 +223,49 @@ TEST_F(Property, FillingFollowsTheObjectKind) {
     EXPECT_EQ(property->txtPos[0]->text(), "840");
 }
 
+TEST_F(Property, EveryFieldAndTheTitleShowTheSelectedObject) {
+    loadTemplate();
+    // Fonts the list does not hold fall back to "宋体", which the list always offers.
+    QFont button = work->Item.at(3)->Font();
+    button.setFamily(QStringLiteral("没有这种字体"));
+    work->Item.at(3)->setFont(button);
+    QFont marquee = work->maqAdv->Font();
+    marquee.setFamily(QStringLiteral("没有这种字体"));
+    work->maqAdv->setFont(marquee);
+    ASSERT_GE(property->cboFont->findText("宋体"), 0);
+    struct Case {
+        const char* name;
+        std::function<bool()> select;
+        const char* title, *caption, *tip, *font, *fontSize;
+    } cases[] = {
+        {"video", [&] { return work->selectVideo(Cause::Tree); }, "视频窗口属性", "", "视频监视窗口", "", ""},
+        {"main window", [&] { return work->selectMainWindow(Cause::Tree); }, "主界面 属性", "", "", "", ""},
+        {"marquee", [&] { return work->selectMarquee(Cause::Tree); }, "字幕属性", "欢迎", "", "宋体", "9"},
+        {"lamp", [&] { return work->selectLamp(3, Cause::Tree); }, "电源状态亮状态灯 属性", "", "电源状态亮状态灯", "",
+         ""},
+        {"button 3", [&] { return work->selectButton(3, Cause::Tree); }, "按钮属性", "按钮", "", "宋体", "9"},
+        {"control area", [&] { return work->selectControlArea(Cause::Tree); }, "操作区属性", "", "", "", ""},
+        {"button 0", [&] { return work->selectButton(0, Cause::Tree); }, "按钮属性", "按钮", "提示", "宋体", "9"},
+        {"exit button", [&] { return work->selectButton(16, Cause::Tree); }, "退出按钮属性", "", "退出控制程序", "宋体",
+         "9.75"},
+        {"minimise button", [&] { return work->selectButton(15, Cause::Tree); }, "最小化按钮属性", "", "最小化", "宋体",
+         "9.75"},
+    };
+    cnMain.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, Font, FontSize) VALUES (1, 0, -1, '', 0)");
+    cnMain.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, Font, FontSize) VALUES (1, 0, -2, '', 0)");
+    work->Item.at(3)->setToolTip({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.select());
+        EXPECT_EQ(property->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(property->parentWidget()->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(property->txtCaption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(property->txtTip->text(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(property->cboFont->currentText(), QString::fromUtf8(c.font));
+        EXPECT_EQ(property->txtFontSize->text(), QString::fromUtf8(c.fontSize));
+    }
+}
+
 TEST_F(Property, SaveWritesTheRowOfEachPanelObject) {
     loadTemplate();
     struct Case {
