@@ -50,7 +50,13 @@ namespace {
 const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kListsFailed = QStringLiteral("读取系统数据出现错误，属性窗口的列表不完整！");
 const QString kDefaultFont = QStringLiteral("宋体");
-const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif;*.ico;*.wmf;*.emf;*.rle;*.cur");
+const QString kPictureUnreadable = QStringLiteral("不能读取该图片文件，请选择其它图片！");
+
+// The file list's patterns, without the kinds this build cannot read.
+const QStringList& pictureFilter() {
+    static const QStringList patterns = pictureFilePatterns(QImageReader::supportedImageFormats());
+    return patterns;
+}
 
 QWidget* frameOf(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
@@ -572,7 +578,7 @@ bool frmProperty::moveFileList(const QString& folder) {
 void frmProperty::fillFileList() {
     filPicture->clear();
     QDir d(fileFolder_);
-    d.setNameFilters(kPictureFilter.split(QLatin1Char(';')));
+    d.setNameFilters(pictureFilter());
     d.setFilter(QDir::Files | QDir::Readable);
     d.setSorting(QDir::Name | QDir::IgnoreCase);
     filPicture->addItems(d.entryList());
@@ -609,10 +615,18 @@ void frmProperty::lstPicture_Click() {
     txtPath->setText(fileFolder_);
     txtPath->setToolTip(fileFolder_);
     fillFileList();
-    const QString file = zq::GetFilePart(path);
+    highlightSlotFile();
+}
+
+void frmProperty::highlightSlotFile() {
+    const QString path = selectedSlotPath();
+    const QString folder = zq::GetFolderPart(path);
+    const bool here = !path.isEmpty() && QDir(zq::NativePath(folder.isEmpty() ? QStringLiteral(".") : folder))
+                                                 .absolutePath() == QDir(fileFolder_).absolutePath();
+    const QString file = here ? zq::GetFilePart(path) : QString();
     filPicture->setCurrentRow(-1);
     for (int i = 0; i < filPicture->count(); ++i)
-        if (filPicture->item(i)->text() == file) filPicture->setCurrentRow(i);
+        if (!file.isEmpty() && filPicture->item(i)->text() == file) filPicture->setCurrentRow(i);
 }
 
 void frmProperty::ShowPicture() {
@@ -641,6 +655,12 @@ void frmProperty::filPicture_Click(const QString& fileName) {
     if (row < 0 || row >= gPicturePath.size()) return;
     const QString chosen = fileFolder_ + QStringLiteral("\\") + fileName;
     if (samePathKey(chosen) == samePathKey(gPicturePath.at(row))) return;
+    // A file that cannot be read is refused here, so that it never stands in the way of a save.
+    if (zq::loadPicture(chosen).isNull()) {
+        MsgBox(kPictureUnreadable, zq::ui::vbExclamation, {}, this);
+        highlightSlotFile();
+        return;
+    }
     gPicturePath[row] = chosen;
     ShowPicture();
 }
@@ -727,6 +747,18 @@ void frmProperty::cmdApply_Click() {
         pos[i] = zq::ValInt(txtPos[i]->text());
     auto* button = qobject_cast<zq::GraphicButton*>(c);
     auto* marquee = qobject_cast<zq::Maquee*>(c);
+    // The changed pictures are read first. One that cannot be read now (its file has gone since it was
+    // chosen) is not stored: its slot goes back to the stored picture and everything else is saved.
+    std::vector<QImage> pictures(static_cast<std::size_t>(std::max(slotCount, 0)));
+    bool pictureRefused = false;
+    for (int i = 0; i < slotCount; ++i) {
+        if (gPicturePath.at(i) == gPictureStored.at(i) || gPicturePath.at(i).isEmpty()) continue;
+        pictures[static_cast<std::size_t>(i)] = zq::loadPicture(gPicturePath.at(i));
+        if (pictures[static_cast<std::size_t>(i)].isNull()) {
+            gPicturePath[i] = gPictureStored.at(i);
+            pictureRefused = true;
+        }
+    }
     bool begun = false;
     try {
         cnMain.BeginTrans();
@@ -818,16 +850,12 @@ void frmProperty::cmdApply_Click() {
             throw zq::db::DbError(zq::db::DbErrorKind::Other, 0,
                                   QStringLiteral("the object's row is missing"));
 
-        // Changed pictures onto the object; a chosen file that cannot be read is not stored.
+        // Changed pictures onto the object.
         for (int i = 0; i < slotCount; ++i) {
             if (gPicturePath.at(i) == gPictureStored.at(i)) continue;
-            const QImage picture =
-                gPicturePath.at(i).isEmpty() ? QImage() : zq::loadPicture(gPicturePath.at(i));
-            if (!gPicturePath.at(i).isEmpty() && picture.isNull())
-                throw zq::db::DbError(zq::db::DbErrorKind::Other, 0, QStringLiteral("picture not readable"));
             if (kind != ObjectKind::MainWindow)
                 canvas_->setObjectPicture(c, i < gPictureProperty.size() ? gPictureProperty.at(i) : QString(),
-                                          picture);
+                                          pictures[static_cast<std::size_t>(i)]);
         }
         if (kind == ObjectKind::MainWindow) {
             canvas_->state.strPicture = slotPath(0);
@@ -855,6 +883,11 @@ void frmProperty::cmdApply_Click() {
         begun = false;
         for (int i = 0; i < slotCount; ++i)
             gPictureStored[i] = gPicturePath.at(i);
+        if (pictureRefused) {
+            ShowPicture();
+            highlightSlotFile();
+            MsgBox(kPictureUnreadable, zq::ui::vbExclamation, {}, this);
+        }
     } catch (const zq::db::DbError&) {
         if (begun) {
             try {

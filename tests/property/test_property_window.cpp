@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -556,6 +557,62 @@ TEST_F(Property, PictureSlotsPreviewChooseAndClear) {
     EXPECT_FALSE(property->lblNoPicture->isHidden());
 }
 
+TEST_F(Property, UnreadablePicturesAreRefusedAndNeverBlockASave) {
+    loadTemplate();
+    auto writeBytes = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    writeBytes("bad.bmp", "not a picture at all");
+    writeBytes("a.wmf", "metafile");
+    writeBytes("b.emf", "metafile");
+    QFile::copy(path("normal.bmp"), path("c.rle"));
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->lstPicture->setCurrentRow(2);
+    property->lstPicture_Click();
+    QStringList listed;
+    for (int i = 0; i < property->filPicture->count(); ++i)
+        listed << property->filPicture->item(i)->text();
+    EXPECT_TRUE(listed.contains("c.rle") && listed.contains("normal.bmp")) << listed.join(",").toStdString();
+    EXPECT_FALSE(listed.contains("a.wmf") || listed.contains("b.emf")) << "kinds this build cannot read";
+    {
+        zqtest::MsgBoxRecorder boxes;
+        property->filPicture_Click("bad.bmp");
+        EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
+        EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbExclamation);
+    }
+    EXPECT_EQ(gPicturePath.at(2), "") << "the slot keeps its picture";
+    EXPECT_FALSE(property->lblNoPicture->isHidden());
+    {
+        zqtest::MsgBoxRecorder none;
+        property->txtCaption->setText("新标题");
+        property->cmdApply_Click();
+        EXPECT_TRUE(none.calls().empty()) << none.prompts().join("; ").toStdString();
+    }
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "新标题");
+    // A file chosen and then gone: the other fields are stored, the slot keeps the stored picture.
+    writePicture("gone.bmp", QSize(30, 10));
+    property->filPicture_Click("gone.bmp");
+    ASSERT_TRUE(gPicturePath.at(2).endsWith("gone.bmp"));
+    ASSERT_TRUE(QFile::remove(path("gone.bmp")));
+    property->txtTip->setText("新提示");
+    {
+        zqtest::MsgBoxRecorder boxes;
+        property->cmdApply_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
+    }
+    EXPECT_EQ(value("SELECT Tip FROM Buttons WHERE ButtonID=0").toString(), "新提示");
+    EXPECT_EQ(value("SELECT DownPicture FROM Buttons WHERE ButtonID=0").toString(), "");
+    EXPECT_EQ(gPicturePath.at(2), "");
+    EXPECT_TRUE(work->Item.at(0)->DownPicture().isNull());
+    zqtest::MsgBoxRecorder after;
+    property->txtCaption->setText("再改");
+    property->cmdApply_Click();
+    EXPECT_TRUE(after.calls().empty()) << "the next save goes through without a word";
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "再改");
+}
+
 TEST_F(Property, SameFileAndMissingPlaces) {
     loadTemplate();
     ASSERT_TRUE(work->selectButton(0, Cause::Tree));
@@ -571,10 +628,10 @@ TEST_F(Property, SameFileAndMissingPlaces) {
     EXPECT_TRUE(property->txtPath->styleSheet().contains("red"));
     EXPECT_EQ(gPicturePath.at(2), "/no/such/folder\\x.bmp");
     EXPECT_FALSE(property->lblNoPicture->isHidden());
-    // A chosen file that cannot be read is not stored.
+    // A chosen file that cannot be read is not stored; the save itself goes through.
     zqtest::MsgBoxRecorder boxes;
     property->cmdApply_Click();
-    EXPECT_EQ(boxes.prompts(), QStringList{"数据保存不成功，请检查后重试！"});
+    EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
     EXPECT_EQ(value("SELECT DownPicture FROM Buttons WHERE ButtonID=0").toString(), "");
     // A typed folder that does not open.
     property->txtPath->setText("/no/such/folder");
