@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolButton>
@@ -239,6 +240,8 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
     imgVideo->installEventFilter(this);
 
     maqAdv = new zq::Maquee(this);
+    // The control's saved defaults (bounce, 100 twips every 300 ms) come first; the template's row follows.
+    maqAdv->ReadProperties(zq::Maquee::defaultProperties(font()));
     maqAdv->setObjectName(QStringLiteral("maqAdv"));
     zq::ui::setTag(maqAdv, QStringLiteral("-6"));
     setTwipsGeometry(maqAdv, QRect(2730, 4370, 3165, 270));
@@ -266,6 +269,7 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
     state.CurrentControl = lblNoUse;
 
     dragBox_ = new DragBox(this);
+    stackObjects();
 
     showPopup = [this](const PopupChoice& popup) {
         frmMain* main = mainWindow();
@@ -497,6 +501,7 @@ bool frmWork::loadOnce(int lngTemplateID) {
     }
 
     QCoreApplication::processEvents();
+    stackObjects();
     FormResize();
     selectMainWindow(Cause::Load);
     Panel[0]->update();
@@ -514,6 +519,14 @@ bool frmWork::loadOnce(int lngTemplateID) {
     }
     placeDesignWindows();
     return true;
+}
+
+void frmWork::stackObjects() {
+    // The video window and the lamps were windowless images drawn on the form itself, under every
+    // windowed control (buttons, the control area, the marquee and its handle).
+    imgVideo->lower();
+    for (QLabel* lamp : Led) lamp->lower();
+    for (QLabel* lamp : ItemLight) lamp->lower();
 }
 
 void frmWork::setLampPicture(QLabel* lamp, const QImage& picture) {
@@ -1156,6 +1169,7 @@ void frmWork::imgVideo_MouseMove(int, int, float X, float Y) { moveDrag(imgVideo
 void frmWork::imgVideo_MouseUp(int Button, int, float X, float Y) {
     if (auto to = endDrag(imgVideo, X, Y)) {
         moveTwips(imgVideo, to->x(), to->y());
+        stackObjects();
         if (property_) {
             property_->setPositionFields(twipsGeometry(imgVideo));
             property_->cmdApply_Click();
@@ -1341,6 +1355,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
         const QSize area = container == this ? canvasTwips().size() : twipsGeometry(container).size();
         const QPoint to = boundDrop(buttonDropPlace(b, X, Y), r.size(), area);
         moveTwips(b, to.x(), to.y());
+        stackObjects();
         if (Index >= 0 && Index <= 11) {
             QLabel* lamp = ItemLight[static_cast<std::size_t>(Index)];
             const QPoint l = lampPlace(boxOf(twipsGeometry(b)), twipsGeometry(lamp).height());
@@ -1436,6 +1451,7 @@ void frmWork::applyResize(const TwipsBox& box) {
         placeControlArea(r);
     else
         setTwipsGeometry(c, r);
+    stackObjects();
     if (c == maqAdv) {
         const int handleWidth = twipsGeometry(cmdMaq).width();
         setTwipsGeometry(cmdMaq, QRect(r.left() + int(zq::ui::intDivide(r.width() - handleWidth, 2)), r.top(),
@@ -1460,6 +1476,7 @@ void frmWork::canvasFrameResized(QSize) {
 
 void frmWork::placeObject(QWidget* c, const QRect& to) {
     if (!c || c == lblNoUse) return;
+    auto restack = qScopeGuard([this] { stackObjects(); });
     if (c == this) {
         const QRect now = canvasTwips();
         setCanvasTwips(QRect(now.x(), now.y(), to.width(), to.height()));
