@@ -120,7 +120,7 @@ DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left
     row.height = height;
     switch (panelId) {
     case 0:
-        row.picture = JoinPath(sourcePath, QStringLiteral("\\Template\\Default\\Main.bmp"));
+        row.picture = StoredPath(sourcePath, QStringLiteral("\\Template\\Default\\Main.bmp"));
         row.name = QStringLiteral("Main Form");
         row.description = QStringLiteral("ZQ智能中央控制系统");
         row.left = row.top = 0;
@@ -136,7 +136,7 @@ DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left
         break;
     default: {
         const LampInfo& lamp = lampInfo(-1 - panelId);
-        row.picture = JoinPath(sourcePath, lamp.defaultFile);
+        row.picture = StoredPath(sourcePath, lamp.defaultFile);
         row.name = lamp.rowName;
         row.description = lamp.rowName;
         row.left = row.top = 0;

@@ -653,7 +653,7 @@ void frmProperty::ShowPicture() {
 void frmProperty::filPicture_Click(const QString& fileName) {
     const int row = lstPicture->currentRow();
     if (row < 0 || row >= gPicturePath.size()) return;
-    const QString chosen = fileFolder_ + QStringLiteral("\\") + fileName;
+    const QString chosen = zq::StoredPath(fileFolder_, fileName);
     if (samePathKey(chosen) == samePathKey(gPicturePath.at(row))) return;
     // A file that cannot be read is refused here, so that it never stands in the way of a save.
     if (zq::loadPicture(chosen).isNull()) {

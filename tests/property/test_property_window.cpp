@@ -5,6 +5,7 @@
 #include "GraphicButton.h"
 #include "Helpers.h"
 #include "Maquee.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "frmTool.h"
 #include "mdlMain.h"
@@ -611,6 +612,45 @@ TEST_F(Property, UnreadablePicturesAreRefusedAndNeverBlockASave) {
     property->cmdApply_Click();
     EXPECT_TRUE(after.calls().empty()) << "the next save goes through without a word";
     EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "再改");
+}
+
+TEST_F(Property, StoredPicturePathsAreSpelledWithBackslashesAndLoad) {
+    loadTemplate();
+    cnMain.execute("DELETE FROM Panels WHERE TemplateID=1 AND PanelID IN (0, -1)");
+    gCurrentTemplateID = 1;
+    ASSERT_TRUE(work->selectLamp(0, Cause::Tree));   // a default lamp row
+    ASSERT_TRUE(work->selectButton(3, Cause::Tree)); // then the main window's default row
+    ASSERT_TRUE(work->selectMainWindow(Cause::Tree));
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->lstPicture->setCurrentRow(2);
+    property->lstPicture_Click();
+    property->filPicture_Click("over.bmp"); // a file chosen in the picture tab
+    property->cmdApply_Click();
+    const QString lamp = value("SELECT Picture FROM Panels WHERE TemplateID=1 AND PanelID=-1").toString();
+    const QString main = value("SELECT Picture FROM Panels WHERE TemplateID=1 AND PanelID=0").toString();
+    const QString down = value("SELECT DownPicture FROM Buttons WHERE TemplateID=1 AND ButtonID=0").toString();
+    for (const QString& p : {lamp, main, down}) {
+        EXPECT_FALSE(p.contains('/')) << p.toStdString();
+        EXPECT_TRUE(p.contains('\\')) << p.toStdString();
+    }
+    EXPECT_TRUE(lamp.endsWith("\\Template\\Default\\IndicatorOff.bmp"));
+    EXPECT_TRUE(down.endsWith("\\over.bmp"));
+    EXPECT_FALSE(zq::loadPicture(down).isNull());
+    EXPECT_FALSE(zq::loadPicture(lamp).isNull()) << "written from the lamp on show and read back";
+    // The same file in the other spelling is the file the slot holds: choosing it changes nothing.
+    const QString before = gPicturePath.at(2);
+    property->filPicture_Click("over.bmp");
+    EXPECT_EQ(gPicturePath.at(2), before);
+    // Both spellings load onto the canvas.
+    cnMain.execute("UPDATE Buttons SET Picture=? WHERE TemplateID=1 AND ButtonID=3", {path("normal.bmp")});
+    // (The canvas had no background to write into Main.bmp, so that row names a file that is not there.)
+    cnMain.execute("UPDATE Panels SET Picture=? WHERE TemplateID=1 AND PanelID=0",
+                   {zq::StoredPath(path("normal.bmp"))});
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1);
+    EXPECT_TRUE(boxes.calls().empty()) << boxes.prompts().join("; ").toStdString();
+    EXPECT_FALSE(work->Item.at(0)->DownPicture().isNull());
+    EXPECT_FALSE(work->Item.at(3)->Picture().isNull());
 }
 
 TEST_F(Property, SameFileAndMissingPlaces) {
