@@ -259,7 +259,7 @@ TEST_F(Editing, ControlAreaRowIsMadeWhenMissing) {
     ASSERT_FALSE(rs.isEOF());
     EXPECT_EQ(rs.text("Name"), "Panel 0");
     EXPECT_EQ(rs.text("Description"), "ZQ智能中央控制系统");
-    EXPECT_EQ(rs.text("Picture"), gSourcePath + "\\Template\\Default\\Module.bmp");
+    EXPECT_EQ(rs.text("Picture"), QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\Module.bmp");
     EXPECT_EQ(
         QRect(rs.int32("PanelLeft"), rs.int32("PanelTop"), rs.int32("PanelWidth"), rs.int32("PanelHeight")),
         twipsGeometry(work->Panel[1]));
@@ -293,8 +293,8 @@ TEST_F(Editing, DrawnBoxMakesAButtonOnlyPastHundredTwips) {
     auto r = readButtonRecord(cnMain, 1, 3, 3);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->box, (TwipsBox{1000, 1000, 101, 101}));
-    EXPECT_EQ(r->picture, gSourcePath + "\\Template\\Default\\正常按钮.JPG");
-    EXPECT_EQ(r->downPicture, gSourcePath + "\\Template\\Default\\按下按钮.JPG");
+    EXPECT_EQ(r->picture, QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\正常按钮.JPG");
+    EXPECT_EQ(r->downPicture, QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\按下按钮.JPG");
     EXPECT_EQ(r->overPicture, "");
     EXPECT_TRUE(zq::FileExists(r->picture));
     EXPECT_TRUE(zq::FileExists(r->downPicture));
