@@ -805,10 +805,10 @@ void ActionTab::chkActionModel_Click() {
     save();
 }
 
-void ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const {
+bool ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const {
     if (!loaded_ || loaded_->templateId != templateId || loaded_->panelId != panelId ||
         loaded_->buttonId != buttonId)
-        return;
+        return false;
     cn.execute(QStringLiteral("DELETE FROM MouseAction WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
                {templateId, panelId, buttonId});
     for (const ActionRecord& a : rsAction) {
@@ -819,6 +819,7 @@ void ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId,
                    {templateId, panelId, buttonId, a.CommandIndex, c.commandId, a.Para1, c.para2, a.Para3,
                     a.Para4, a.ActionType, a.HostID});
     }
+    return true;
 }
 
 // ---- Page view ----

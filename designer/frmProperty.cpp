@@ -872,12 +872,15 @@ void frmProperty::cmdApply_Click() {
             store(zq::setting::VideoDisplayMode, cbo视频显示模式);
         }
         if (kind == ObjectKind::Button) {
-            actions->writeActionRows(cnMain, gCurrentTemplateID, panelId, buttonId);
-            const int rotate = actions->actions().empty() ? 0 : actions->actionModel();
-            cnMain.execute(
-                QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
-                               "ButtonID=?"),
-                {rotate, gCurrentTemplateID, panelId, buttonId});
+            // Actions that could not be read are not rewritten, and neither is the rotate flag that
+            // depends on them.
+            if (actions->writeActionRows(cnMain, gCurrentTemplateID, panelId, buttonId)) {
+                const int rotate = actions->actions().empty() ? 0 : actions->actionModel();
+                cnMain.execute(
+                    QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
+                                   "ButtonID=?"),
+                    {rotate, gCurrentTemplateID, panelId, buttonId});
+            }
         }
         cnMain.CommitTrans();
         begun = false;

@@ -471,6 +471,27 @@ TEST_F(Property, FailedButtonSaveRollsBackAndPutsTheButtonBack) {
     EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "坏");
 }
 
+TEST_F(Property, ASaveAfterAFailedActionReadKeepsActionsAndRotateFlag) {
+    loadTemplate();
+    cnMain.execute("UPDATE Buttons SET ActionType=1 WHERE TemplateID=1 AND PanelID=0 AND ButtonID=0");
+    cnMain.execute("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, CommandID, "
+                   "HostID) VALUES (1, 0, 0, 1, 0, -3, 0)");
+    cnMain.execute("ALTER TABLE MouseAction RENAME TO MouseActionAside");
+    {
+        zqtest::MsgBoxRecorder boxes;
+        ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+        EXPECT_EQ(boxes.calls().size(), 1u) << "the failed read is reported";
+    }
+    cnMain.execute("ALTER TABLE MouseActionAside RENAME TO MouseAction");
+    property->txtCaption->setText("改过");
+    zqtest::MsgBoxRecorder none;
+    property->cmdApply_Click();
+    EXPECT_TRUE(none.calls().empty());
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0 AND PanelID=0").toString(), "改过");
+    EXPECT_EQ(count("SELECT ActionType FROM Buttons WHERE ButtonID=0 AND PanelID=0"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MouseAction WHERE ButtonID=0 AND PanelID=0"), 1);
+}
+
 TEST_F(Property, FailedVideoSaveKeepsRowAndPlace) {
     loadTemplate();
     ASSERT_TRUE(work->selectVideo(Cause::Tree));
