@@ -524,9 +524,10 @@ bool frmWork::loadOnce(int lngTemplateID) {
 void frmWork::stackObjects() {
     // The video window and the lamps were windowless images drawn on the form itself, under every
     // windowed control (buttons, the control area, the marquee and its handle).
-    imgVideo->lower();
+    // The video window lowest, so that a lamp beside a button moved onto it still shows.
     for (QLabel* lamp : Led) lamp->lower();
     for (QLabel* lamp : ItemLight) lamp->lower();
+    imgVideo->lower();
 }
 
 void frmWork::setLampPicture(QLabel* lamp, const QImage& picture) {
