@@ -155,6 +155,8 @@ frmMain::frmMain(LinkTimings timings, QWidget* parent)
     Butt.push_back(pattern);
 
     maqAdv = new Maquee(this);
+    // The control's saved defaults (bounce, 100 twips every 300 ms) come first; the template's row follows.
+    maqAdv->ReadProperties(Maquee::defaultProperties(font()));
     maqAdv->setObjectName(QStringLiteral("maqAdv"));
     maqAdv->setCaption(QString());
     maqAdv->setGeometry(20, 40, 600, 30);

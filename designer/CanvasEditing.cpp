@@ -16,7 +16,7 @@ namespace zq::designer {
 
 namespace {
 QString defaultPicture(const QString& sourcePath, const QString& name) {
-    return sourcePath + QStringLiteral("\\Template\\Default\\") + name;
+    return StoredPath(sourcePath, QStringLiteral("\\Template\\Default\\") + name);
 }
 
 bool writeBitmapWhenMissing(const QString& stored, const QImage& picture) {

@@ -62,6 +62,12 @@ std::optional<ObjectNode> objectNode(int panelId) {
     }
 }
 
+QString buttonTitle(int itemIndex) {
+    if (itemIndex == 15) return QStringLiteral("最小化按钮属性");
+    if (itemIndex == 16) return QStringLiteral("退出按钮属性");
+    return QStringLiteral("按钮属性");
+}
+
 int nextButtonId(const std::vector<int>& ids) {
     if (ids.empty()) return 1;
     return *std::max_element(ids.begin(), ids.end()) + 1;
@@ -114,7 +120,7 @@ DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left
     row.height = height;
     switch (panelId) {
     case 0:
-        row.picture = JoinPath(sourcePath, QStringLiteral("\\Template\\Default\\Main.bmp"));
+        row.picture = StoredPath(sourcePath, QStringLiteral("\\Template\\Default\\Main.bmp"));
         row.name = QStringLiteral("Main Form");
         row.description = QStringLiteral("ZQ智能中央控制系统");
         row.left = row.top = 0;
@@ -130,7 +136,7 @@ DefaultPanelRow defaultPanelRow(int panelId, const QString& sourcePath, int left
         break;
     default: {
         const LampInfo& lamp = lampInfo(-1 - panelId);
-        row.picture = JoinPath(sourcePath, lamp.defaultFile);
+        row.picture = StoredPath(sourcePath, lamp.defaultFile);
         row.name = lamp.rowName;
         row.description = lamp.rowName;
         row.left = row.top = 0;

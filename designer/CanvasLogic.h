@@ -33,6 +33,10 @@ struct ObjectNode {
 };
 std::optional<ObjectNode> objectNode(int panelId);
 
+// Title of a button's popup and of the property window while it is selected: Item 15 the minimise button,
+// 16 the exit button, any other a button.
+QString buttonTitle(int itemIndex);
+
 // ButtonID for the next new panel button: one above the highest, 1 when none.
 int nextButtonId(const std::vector<int>& ids);
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -47,6 +48,9 @@ QComboBox* combo(QWidget* parent, const char* name, const QRect& twips) {
     c->setGeometry(px(twips));
     return c;
 }
+
+// A whole number 0 to 255, leading zeros allowed, or nothing yet.
+constexpr const char* kByteText = "0*([1-9][0-9]?|1[0-9]{2}|2[0-4][0-9]|25[0-5])?";
 
 QLineEdit* edit(QWidget* parent, const char* name, const QRect& twips, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -246,6 +250,9 @@ ActionTab::ActionTab(QWidget* parent) : QWidget(parent) {
     p = frameDownPropertise[8];
     label(p, QStringLiteral("延迟时间 单位:10秒"), QRect(120, row(0) + 40, 1800, 255));
     txtPingmuDelay = edit(p, "txtPingmuDelay", QRect(120, row(1), 1500, h), 8);
+    // The two delays go to the controller as one byte each: the boxes take nothing above 255.
+    for (QLineEdit* box : {txtProjectDelay, txtPingmuDelay})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kByteText)), box));
 
     p = frameDownPropertise[13];
     rowLabel(p, "音频通道", 0);
@@ -645,9 +652,17 @@ void ActionTab::readActions() {
             "SELECT ActionType, ActionID, CommandID, Para1, Para2, Para3, Para4, HostID FROM MouseAction "
             "WHERE PanelID=? AND ButtonID=? AND TemplateID=? ORDER BY ActionType, ActionID"),
         {b.panelId, b.buttonId, b.templateId});
-    std::vector<int> offered;
-    for (int i = 0; i < lstActionName->count(); ++i)
-        if (int id = lstActionName->item(i)->data(Qt::UserRole).toInt()) offered.push_back(id);
+    // Each action is judged by the catalogue of its own controller's model, whatever catalogue is listed;
+    // an action whose controller or model is unknown cannot be judged and is kept.
+    std::map<int, int> controlTypes;
+    db::Recordset hosts = cn_->query(QStringLiteral("SELECT HostID, ControlType FROM Host"));
+    for (; !hosts.isEOF(); hosts.MoveNext())
+        if (!hosts.isNull("HostID") && !hosts.isNull("ControlType"))
+            controlTypes[hosts.int32("HostID")] = hosts.int32("ControlType");
+    auto offeredBy = [&](int hostId, int commandId) {
+        auto it = controlTypes.find(hostId);
+        return it == controlTypes.end() || catalogueOffers(modelOf(it->second), commandId);
+    };
 
     std::vector<ActionRecord> fresh;
     struct Stored {
@@ -660,9 +675,7 @@ void ActionTab::readActions() {
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
             if (rs.int32("ActionType") != kind) continue;
             const StoredCommand c = readCommand(rs.int32("CommandID"), rs.int32("Para2"));
-            // With no catalogue listed (no controller chosen) nothing can be judged, so nothing is dropped.
-            const bool keep =
-                offered.empty() || std::find(offered.begin(), offered.end(), c.commandId) != offered.end();
+            const bool keep = offeredBy(rs.int32("HostID"), c.commandId);
             stored.push_back({kind, rs.int32("ActionID"), keep ? kept : -1});
             if (!keep) {
                 dropped = true;
@@ -792,10 +805,10 @@ void ActionTab::chkActionModel_Click() {
     save();
 }
 
-void ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const {
+bool ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const {
     if (!loaded_ || loaded_->templateId != templateId || loaded_->panelId != panelId ||
         loaded_->buttonId != buttonId)
-        return;
+        return false;
     cn.execute(QStringLiteral("DELETE FROM MouseAction WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
                {templateId, panelId, buttonId});
     for (const ActionRecord& a : rsAction) {
@@ -806,6 +819,7 @@ void ActionTab::writeActionRows(db::Connection& cn, int templateId, int panelId,
                    {templateId, panelId, buttonId, a.CommandIndex, c.commandId, a.Para1, c.para2, a.Para3,
                     a.Para4, a.ActionType, a.HostID});
     }
+    return true;
 }
 
 // ---- Page view ----

@@ -57,8 +57,8 @@ public:
     // chkActionModel: 0 or 1.
     int actionModel() const;
     // Replaces the button's MouseAction rows with rsAction, inside the caller's transaction; throws
-    // db::DbError. Rows of a button other than the one whose actions are loaded are left alone.
-    void writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const;
+    // db::DbError. Rows of a button other than the one whose actions are loaded are left alone (false).
+    bool writeActionRows(db::Connection& cn, int templateId, int panelId, int buttonId) const;
 
     // Refills by other windows (each keeps the code or controller selected before; isFormLoad raised).
     void refillIrCodes(db::Connection& cn);

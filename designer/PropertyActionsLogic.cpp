@@ -82,6 +82,12 @@ std::vector<ListEntry> commandCatalogue(ControllerModel model) {
     return out;
 }
 
+bool catalogueOffers(ControllerModel model, int commandId) {
+    if (commandId == 0) return false;
+    const std::vector<ListEntry> lines = commandCatalogue(model);
+    return std::any_of(lines.begin(), lines.end(), [&](const ListEntry& e) { return e.data == commandId; });
+}
+
 std::vector<ListEntry> rsPortEntries(ControllerModel model) {
     if (model == ControllerModel::QlxD) return {line("投影控制", 0), line("展台控制", 1)};
     std::vector<ListEntry> out;

@@ -28,6 +28,8 @@ struct ListEntry {
 
 // Every line of lstActionName for a model, in order.
 std::vector<ListEntry> commandCatalogue(ControllerModel model);
+// Whether the model's catalogue has a command line for `commandId`.
+bool catalogueOffers(ControllerModel model, int commandId);
 // The lists a catalogue rebuild refills; an empty optional leaves the list as it is.
 std::vector<ListEntry> rsPortEntries(ControllerModel model); // cboRschannel, used by position
 std::vector<ListEntry> powerEntries(ControllerModel model);  // cboPower, by item data

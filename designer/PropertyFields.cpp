@@ -62,6 +62,18 @@ int pictureSlotCount(ObjectKind kind) {
     }
 }
 
+QStringList pictureFilePatterns(const QList<QByteArray>& readableFormats) {
+    // Each pattern of the file list with the reader format its files need.
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"bmp", "bmp"}, {"jpg", "jpeg"}, {"gif", "gif"}, {"ico", "ico"},
+        {"wmf", "wmf"}, {"emf", "emf"},  {"rle", "bmp"}, {"cur", "cur"},
+    };
+    QStringList out;
+    for (const auto& [extension, format] : kinds)
+        if (readableFormats.contains(QByteArray(format))) out << QStringLiteral("*.") + QLatin1String(extension);
+    return out;
+}
+
 double savedFontSize(const QString& field) {
     const double v = Val(field);
     return v > 2 ? v : 12;

@@ -3,7 +3,10 @@
 
 #include "PropertyActionsLogic.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -24,6 +27,10 @@ enum class ObjectKind { None, MainWindow, ControlArea, Lamp, Video, Marquee, But
 ObjectKind objectKind(const QString& controlName);
 // Picture columns of a kind: 1 for the main window, control area and lamps, 3 for a button, else 0.
 int pictureSlotCount(ObjectKind kind);
+
+// The file list's patterns ("*.bmp", ...) of the picture kinds the given reader formats (lower case, as
+// the image reader names them) can read, in the list's order; .rle files are run-length bitmaps.
+QStringList pictureFilePatterns(const QList<QByteArray>& readableFormats);
 
 // The font size a save gives: the field's number when above 2, else 12.
 double savedFontSize(const QString& field);

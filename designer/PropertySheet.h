@@ -13,7 +13,8 @@ class frmWork;
 
 namespace zq::designer {
 
-// The fields a selection sets; what an object's column leaves out keeps the earlier selection's value.
+// The fields a selection sets. Disabled caption, tip and font fields show nothing; what an object's column
+// leaves out otherwise keeps the earlier selection's value.
 struct ObjectSheet {
     QString caption;            // window caption; empty leaves it unchanged
     bool captureCardShown = false;
@@ -22,8 +23,9 @@ struct ObjectSheet {
     bool captionLocked = false;
     bool tipEnabled = false;
     QString tipText;
-    bool fontEnabled = false;
+    bool fontEnabled = false;     // disabled: the font fields are empty
     QString fontName;
+    QString fontFallback;         // chosen when fontName is not in the list
     QString fontSize;
     bool colorsShown = false;   // colour slot 0 current; slots 1-3 hidden unless allColorSlots
     quint32 foreColor = 0;

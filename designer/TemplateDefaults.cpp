@@ -16,7 +16,7 @@ namespace {
 db::DbError failure(const QString& text) { return db::DbError(db::DbErrorKind::Other, 0, text); }
 
 QString defaultPath(const QString& sourcePath, const QString& file) {
-    return JoinPath(sourcePath, QStringLiteral("\\Template\\Default\\") + file);
+    return StoredPath(sourcePath, QStringLiteral("\\Template\\Default\\") + file);
 }
 
 struct PictureRow {

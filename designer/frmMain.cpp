@@ -10,6 +10,7 @@
 #include "frmRS.h"
 #include "frmStudy.h"
 #include "frmTemplate.h"
+#include "frmTool.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
 #include "ui/MsgBox.h"
@@ -172,8 +173,6 @@ void frmMain::buildToolBar() {
     tbRsCode = tbToolBar->addAction(QStringLiteral("232控制工具箱"));
     tbRsCode->setData(QStringLiteral("232控制码"));
     tbRsCode->setToolTip(QStringLiteral("编辑RS232控制码"));
-    tbIrCode->setEnabled(false);
-    tbRsCode->setEnabled(false);
     for (QAction* a : {tbProgram, tbIrCode, tbRsCode})
         connect(a, &QAction::triggered, this, [this, a] { tbToolBar_ButtonClick(a->data().toString()); });
 
@@ -373,8 +372,12 @@ void frmMain::mnuWindowTool_Click() {
         return;
     }
     const bool show = !frameOf(tool)->isVisible();
+    // Closing and opening the window unloads and loads it: it comes back with the select tool and the lock.
+    auto* tools = qobject_cast<frmTool*>(tool);
+    if (!show && tools) tools->Form_Unload();
     frameOf(tool)->setVisible(show);
     tool->setVisible(show);
+    if (show && tools) tools->Form_Load();
     mnuWindowTool->setChecked(show);
 }
 
@@ -428,7 +431,9 @@ void frmMain::fillWindowMenu() {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::RightButton && m->modifiers() == Qt::NoModifier) {
+        // Only a click on the frame's own client area: a release that a child window let through is not one.
+        if (m->button() == Qt::RightButton && m->modifiers() == Qt::NoModifier &&
+            !mdiArea->viewport()->childAt(m->position().toPoint())) {
             mnuWindow->popup(m->globalPosition().toPoint());
             return true;
         }

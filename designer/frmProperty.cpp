@@ -49,7 +49,14 @@ namespace {
 
 const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kListsFailed = QStringLiteral("读取系统数据出现错误，属性窗口的列表不完整！");
-const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif;*.ico;*.wmf;*.emf;*.rle;*.cur");
+const QString kDefaultFont = QStringLiteral("宋体");
+const QString kPictureUnreadable = QStringLiteral("不能读取该图片文件，请选择其它图片！");
+
+// The file list's patterns, without the kinds this build cannot read.
+const QStringList& pictureFilter() {
+    static const QStringList patterns = pictureFilePatterns(QImageReader::supportedImageFormats());
+    return patterns;
+}
 
 QWidget* frameOf(QWidget* w) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
@@ -320,7 +327,8 @@ frmProperty* createPropertyWindow(frmMain* main) {
     auto* property = new frmProperty;
     QMdiSubWindow* sub =
         main->mdiArea->addSubWindow(property, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
-                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+                                                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                  Qt::WindowCloseButtonHint);
     sub->setWindowTitle(property->windowTitle());
     sub->setFixedSize(sub->sizeHint());
     sub->hide();
@@ -336,6 +344,9 @@ void frmProperty::Form_Load() {
     if (frmMain* main = mainWindow()) main->mnuWindowProperty->setChecked(true);
     cboFont->clear();
     QStringList fonts = QFontDatabase::families();
+    // The stored objects' font and the fallback of the font box, whether or not it is installed here
+    // (the system's font matching draws it with a Chinese font).
+    if (!fonts.contains(kDefaultFont)) fonts << kDefaultFont;
     zq::SortNames(fonts);
     cboFont->addItems(fonts);
     cboFont->setCurrentIndex(-1);
@@ -363,20 +374,26 @@ void frmProperty::fillFor(const ObjectSheet& s) {
         frameOf(this)->setWindowTitle(s.caption);
     }
     pic视频采集卡->setVisible(s.captureCardShown);
+    // A disabled field shows nothing of an earlier selection.
     lblCaption->setEnabled(s.captionEnabled);
     txtCaption->setEnabled(s.captionEnabled);
-    if (s.captionEnabled) txtCaption->setText(s.captionText);
+    txtCaption->setText(s.captionEnabled ? s.captionText : QString());
     txtCaption->setReadOnly(s.captionLocked);
     captionUnlocked_ = false;
     lblTip->setEnabled(s.tipEnabled);
     txtTip->setEnabled(s.tipEnabled);
-    if (s.tipEnabled) txtTip->setText(s.tipText);
+    txtTip->setText(s.tipEnabled ? s.tipText : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{lblFONT, lblFontSize, cboFont, txtFontSize})
         w->setEnabled(s.fontEnabled);
+    int font = -1;
     if (s.fontEnabled) {
-        cboFont->setCurrentIndex(cboFont->findText(s.fontName));
-        txtFontSize->setText(s.fontSize);
+        font = cboFont->findText(s.fontName);
+        if (font < 0) font = cboFont->findText(s.fontFallback);
+        if (font < 0 && cboFont->count() > 0) font = 0;
     }
+    cboFont->setCurrentIndex(font);
+    zq::ui::setTag(cboFont, QString::number(s.fontEnabled ? cboFont->findText(s.fontName) : -1));
+    txtFontSize->setText(s.fontEnabled ? s.fontSize : QString());
     picColors->setVisible(s.colorsShown);
     picColorSet->setVisible(s.colorsShown);
     lblColor->setVisible(s.colorsShown);
@@ -561,7 +578,7 @@ bool frmProperty::moveFileList(const QString& folder) {
 void frmProperty::fillFileList() {
     filPicture->clear();
     QDir d(fileFolder_);
-    d.setNameFilters(kPictureFilter.split(QLatin1Char(';')));
+    d.setNameFilters(pictureFilter());
     d.setFilter(QDir::Files | QDir::Readable);
     d.setSorting(QDir::Name | QDir::IgnoreCase);
     filPicture->addItems(d.entryList());
@@ -598,10 +615,18 @@ void frmProperty::lstPicture_Click() {
     txtPath->setText(fileFolder_);
     txtPath->setToolTip(fileFolder_);
     fillFileList();
-    const QString file = zq::GetFilePart(path);
+    highlightSlotFile();
+}
+
+void frmProperty::highlightSlotFile() {
+    const QString path = selectedSlotPath();
+    const QString folder = zq::GetFolderPart(path);
+    const bool here = !path.isEmpty() && QDir(zq::NativePath(folder.isEmpty() ? QStringLiteral(".") : folder))
+                                                 .absolutePath() == QDir(fileFolder_).absolutePath();
+    const QString file = here ? zq::GetFilePart(path) : QString();
     filPicture->setCurrentRow(-1);
     for (int i = 0; i < filPicture->count(); ++i)
-        if (filPicture->item(i)->text() == file) filPicture->setCurrentRow(i);
+        if (!file.isEmpty() && filPicture->item(i)->text() == file) filPicture->setCurrentRow(i);
 }
 
 void frmProperty::ShowPicture() {
@@ -628,8 +653,14 @@ void frmProperty::ShowPicture() {
 void frmProperty::filPicture_Click(const QString& fileName) {
     const int row = lstPicture->currentRow();
     if (row < 0 || row >= gPicturePath.size()) return;
-    const QString chosen = fileFolder_ + QStringLiteral("\\") + fileName;
+    const QString chosen = zq::StoredPath(fileFolder_, fileName);
     if (samePathKey(chosen) == samePathKey(gPicturePath.at(row))) return;
+    // A file that cannot be read is refused here, so that it never stands in the way of a save.
+    if (zq::loadPicture(chosen).isNull()) {
+        MsgBox(kPictureUnreadable, zq::ui::vbExclamation, {}, this);
+        highlightSlotFile();
+        return;
+    }
     gPicturePath[row] = chosen;
     ShowPicture();
 }
@@ -716,6 +747,18 @@ void frmProperty::cmdApply_Click() {
         pos[i] = zq::ValInt(txtPos[i]->text());
     auto* button = qobject_cast<zq::GraphicButton*>(c);
     auto* marquee = qobject_cast<zq::Maquee*>(c);
+    // The changed pictures are read first. One that cannot be read now (its file has gone since it was
+    // chosen) is not stored: its slot goes back to the stored picture and everything else is saved.
+    std::vector<QImage> pictures(static_cast<std::size_t>(std::max(slotCount, 0)));
+    bool pictureRefused = false;
+    for (int i = 0; i < slotCount; ++i) {
+        if (gPicturePath.at(i) == gPictureStored.at(i) || gPicturePath.at(i).isEmpty()) continue;
+        pictures[static_cast<std::size_t>(i)] = zq::loadPicture(gPicturePath.at(i));
+        if (pictures[static_cast<std::size_t>(i)].isNull()) {
+            gPicturePath[i] = gPictureStored.at(i);
+            pictureRefused = true;
+        }
+    }
     bool begun = false;
     try {
         cnMain.BeginTrans();
@@ -807,16 +850,12 @@ void frmProperty::cmdApply_Click() {
             throw zq::db::DbError(zq::db::DbErrorKind::Other, 0,
                                   QStringLiteral("the object's row is missing"));
 
-        // Changed pictures onto the object; a chosen file that cannot be read is not stored.
+        // Changed pictures onto the object.
         for (int i = 0; i < slotCount; ++i) {
             if (gPicturePath.at(i) == gPictureStored.at(i)) continue;
-            const QImage picture =
-                gPicturePath.at(i).isEmpty() ? QImage() : zq::loadPicture(gPicturePath.at(i));
-            if (!gPicturePath.at(i).isEmpty() && picture.isNull())
-                throw zq::db::DbError(zq::db::DbErrorKind::Other, 0, QStringLiteral("picture not readable"));
             if (kind != ObjectKind::MainWindow)
                 canvas_->setObjectPicture(c, i < gPictureProperty.size() ? gPictureProperty.at(i) : QString(),
-                                          picture);
+                                          pictures[static_cast<std::size_t>(i)]);
         }
         if (kind == ObjectKind::MainWindow) {
             canvas_->state.strPicture = slotPath(0);
@@ -833,17 +872,25 @@ void frmProperty::cmdApply_Click() {
             store(zq::setting::VideoDisplayMode, cbo视频显示模式);
         }
         if (kind == ObjectKind::Button) {
-            actions->writeActionRows(cnMain, gCurrentTemplateID, panelId, buttonId);
-            const int rotate = actions->actions().empty() ? 0 : actions->actionModel();
-            cnMain.execute(
-                QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
-                               "ButtonID=?"),
-                {rotate, gCurrentTemplateID, panelId, buttonId});
+            // Actions that could not be read are not rewritten, and neither is the rotate flag that
+            // depends on them.
+            if (actions->writeActionRows(cnMain, gCurrentTemplateID, panelId, buttonId)) {
+                const int rotate = actions->actions().empty() ? 0 : actions->actionModel();
+                cnMain.execute(
+                    QStringLiteral("UPDATE Buttons SET ActionType=? WHERE TemplateID=? AND PanelID=? AND "
+                                   "ButtonID=?"),
+                    {rotate, gCurrentTemplateID, panelId, buttonId});
+            }
         }
         cnMain.CommitTrans();
         begun = false;
         for (int i = 0; i < slotCount; ++i)
             gPictureStored[i] = gPicturePath.at(i);
+        if (pictureRefused) {
+            ShowPicture();
+            highlightSlotFile();
+            MsgBox(kPictureUnreadable, zq::ui::vbExclamation, {}, this);
+        }
     } catch (const zq::db::DbError&) {
         if (begun) {
             try {
@@ -909,8 +956,12 @@ bool frmProperty::eventFilter(QObject* watched, QEvent* event) {
         return true;
     } else if (type == QEvent::MouseButtonRelease && watched == imgPicture) {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::RightButton)
+        if (m->button() == Qt::RightButton) {
             if (frmMain* main = mainWindow()) main->mnuPropertyClearPicture->popup(QCursor::pos());
+            return true; // the release goes no further, so no other popup replaces this one
+        }
+    } else if (type == QEvent::ContextMenu && watched == imgPicture) {
+        return true;
     } else if (type == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -118,6 +118,8 @@ private:
     void fillFileList();
     void fillFolderList(const QString& folder);
     QString selectedSlotPath() const;
+    // Highlights the selected slot's file when the file list shows its folder.
+    void highlightSlotFile();
     void saveSelected();
 
     frmWork* canvas_ = nullptr;

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolButton>
@@ -239,6 +240,8 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
     imgVideo->installEventFilter(this);
 
     maqAdv = new zq::Maquee(this);
+    // The control's saved defaults (bounce, 100 twips every 300 ms) come first; the template's row follows.
+    maqAdv->ReadProperties(zq::Maquee::defaultProperties(font()));
     maqAdv->setObjectName(QStringLiteral("maqAdv"));
     zq::ui::setTag(maqAdv, QStringLiteral("-6"));
     setTwipsGeometry(maqAdv, QRect(2730, 4370, 3165, 270));
@@ -266,6 +269,7 @@ frmWork::frmWork(QWidget* parent) : QWidget(parent) {
     state.CurrentControl = lblNoUse;
 
     dragBox_ = new DragBox(this);
+    stackObjects();
 
     showPopup = [this](const PopupChoice& popup) {
         frmMain* main = mainWindow();
@@ -497,6 +501,7 @@ bool frmWork::loadOnce(int lngTemplateID) {
     }
 
     QCoreApplication::processEvents();
+    stackObjects();
     FormResize();
     selectMainWindow(Cause::Load);
     Panel[0]->update();
@@ -514,6 +519,15 @@ bool frmWork::loadOnce(int lngTemplateID) {
     }
     placeDesignWindows();
     return true;
+}
+
+void frmWork::stackObjects() {
+    // The video window and the lamps were windowless images drawn on the form itself, under every
+    // windowed control (buttons, the control area, the marquee and its handle).
+    // The video window lowest, so that a lamp beside a button moved onto it still shows.
+    for (QLabel* lamp : Led) lamp->lower();
+    for (QLabel* lamp : ItemLight) lamp->lower();
+    imgVideo->lower();
 }
 
 void frmWork::setLampPicture(QLabel* lamp, const QImage& picture) {
@@ -866,6 +880,7 @@ bool frmWork::selectMarquee(Cause) {
     s.tipText = maqAdv->toolTip();
     s.fontEnabled = true;
     s.fontName = maqAdv->Font().family();
+    s.fontFallback = QStringLiteral("宋体");
     s.fontSize = QString::number(maqAdv->Font().pointSizeF());
     s.colorsShown = true;
     s.foreColor = maqAdv->ForeColor();
@@ -989,13 +1004,15 @@ bool frmWork::selectButton(int index, Cause) {
     gPictureStored = {row->picture, row->overPicture, row->downPicture};
     gPicturePath = gPictureStored;
     const QRect r = twipsGeometry(b);
-    ObjectSheet s; // a button's selection leaves the window's title as it is
+    ObjectSheet s;
+    s.caption = buttonTitle(index);
     s.captionEnabled = true;
     s.captionText = b->Caption();
     s.tipEnabled = true;
     s.tipText = b->toolTip();
     s.fontEnabled = true;
     s.fontName = b->Font().family();
+    s.fontFallback = QStringLiteral("宋体");
     s.fontSize = QString::number(b->Font().pointSizeF());
     s.colorsShown = true;
     s.foreColor = b->ForeColor();
@@ -1015,7 +1032,8 @@ bool frmWork::selectButton(int index, Cause) {
         FormLoadGuard guard(property_);
         property_->showButton(gCurrentTemplateID, panelId, buttonId, row->actionType);
     }
-    if (index >= 0 && index <= 11 && index != state.intCurrentPanel) showFunctionPanel(index);
+    // Every fresh selection of a main button switches: a load shows the status page and keeps the number.
+    if (index >= 0 && index <= 11) showFunctionPanel(index);
     SetBorder();
     return true;
 }
@@ -1028,7 +1046,13 @@ void frmWork::selectTarget(const TreeTarget& target) {
     case TreeTarget::Lamp: selectLamp(target.index, Cause::Tree); break;
     case TreeTarget::Marquee: selectMarquee(Cause::Tree); break;
     case TreeTarget::Video: selectVideo(Cause::Tree); break;
-    case TreeTarget::Button: selectButton(target.index, Cause::Tree); break;
+    case TreeTarget::Button:
+        // The delete tool asks and deletes a panel button's node as a press on the button does.
+        if (tool_ && tool_->chosenTool() == QLatin1String("2") && target.index > 16 && Item.count(target.index))
+            deletePanelButton(target.index, 0);
+        else
+            selectButton(target.index, Cause::Tree);
+        break;
     case TreeTarget::None: break;
     }
 }
@@ -1146,6 +1170,7 @@ void frmWork::imgVideo_MouseMove(int, int, float X, float Y) { moveDrag(imgVideo
 void frmWork::imgVideo_MouseUp(int Button, int, float X, float Y) {
     if (auto to = endDrag(imgVideo, X, Y)) {
         moveTwips(imgVideo, to->x(), to->y());
+        stackObjects();
         if (property_) {
             property_->setPositionFields(twipsGeometry(imgVideo));
             property_->cmdApply_Click();
@@ -1331,6 +1356,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
         const QSize area = container == this ? canvasTwips().size() : twipsGeometry(container).size();
         const QPoint to = boundDrop(buttonDropPlace(b, X, Y), r.size(), area);
         moveTwips(b, to.x(), to.y());
+        stackObjects();
         if (Index >= 0 && Index <= 11) {
             QLabel* lamp = ItemLight[static_cast<std::size_t>(Index)];
             const QPoint l = lampPlace(boxOf(twipsGeometry(b)), twipsGeometry(lamp).height());
@@ -1344,9 +1370,7 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
         return;
     }
     if (Button == 2 && state.CurrentControl == b) {
-        const QString title = Index == 15   ? QStringLiteral("最小化按钮属性")
-                              : Index == 16 ? QStringLiteral("退出按钮属性")
-                                            : QStringLiteral("按钮属性");
+        const QString title = buttonTitle(Index);
         emit popupRequested(title);
         if (showPopup) showPopup(PopupChoice{true, title, true, true});
     }
@@ -1428,6 +1452,7 @@ void frmWork::applyResize(const TwipsBox& box) {
         placeControlArea(r);
     else
         setTwipsGeometry(c, r);
+    stackObjects();
     if (c == maqAdv) {
         const int handleWidth = twipsGeometry(cmdMaq).width();
         setTwipsGeometry(cmdMaq, QRect(r.left() + int(zq::ui::intDivide(r.width() - handleWidth, 2)), r.top(),
@@ -1452,6 +1477,7 @@ void frmWork::canvasFrameResized(QSize) {
 
 void frmWork::placeObject(QWidget* c, const QRect& to) {
     if (!c || c == lblNoUse) return;
+    auto restack = qScopeGuard([this] { stackObjects(); });
     if (c == this) {
         const QRect now = canvasTwips();
         setCanvasTwips(QRect(now.x(), now.y(), to.width(), to.height()));

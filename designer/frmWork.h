@@ -208,6 +208,8 @@ private:
     void applyPanelRow(const zq::db::Recordset& rs, int* failures);
     void applyMainButtonRow(const zq::db::Recordset& rs, int* failures);
     void placeDesignWindows();
+    // Windowed controls above the windowless objects (video window, lamps), as the Windows canvas drew them.
+    void stackObjects();
     void fill(const zq::designer::ObjectSheet& sheet);
     void beginDrag(QWidget* object, float X, float Y);
     void moveDrag(QWidget* object, float X, float Y);

@@ -138,6 +138,8 @@ void EnterDesignMode() {
     main->mnuWindowTool->setChecked(true);
     showDesignWindow(w.tool, true);
     showDesignWindow(w.property, true);
+    // Back from a code editor, the status bar names the canvas again.
+    main->setStatusText(QStringLiteral("控制界面编辑"));
 }
 
 void LeaveDesignMode() {

@@ -95,6 +95,22 @@ QString NativePath(const QString& stored) {
     return QDir::toNativeSeparators(p);
 }
 
+QString StoredPath(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p;
+}
+
+QString StoredPath(const QString& folder, const QString& name) {
+    QString a = StoredPath(folder);
+    QString b = StoredPath(name);
+    while (a.size() > 1 && a.endsWith(QLatin1Char('\\'))) a.chop(1);
+    while (b.startsWith(QLatin1Char('\\'))) b.remove(0, 1);
+    if (a.isEmpty() || b.isEmpty()) return a + b;
+    if (a.endsWith(QLatin1Char('\\'))) return a + b;
+    return a + QLatin1Char('\\') + b;
+}
+
 QString JoinPath(const QString& folder, const QString& name) {
     if (folder.isEmpty()) return NativePath(name);
     QString a = NativePath(folder);

@@ -28,6 +28,11 @@ QString JoinPath(const QString& folder, const QString& name);
 QString JoinPath(std::initializer_list<QString> parts);
 // A stored path with backslashes, as the native path.
 QString NativePath(const QString& stored);
+// The spelling in which rows store file paths, as the Windows version and older databases hold them:
+// every separator a backslash. Readers take either spelling (NativePath).
+QString StoredPath(const QString& path);
+// `folder` and `name` in that spelling, joined by exactly one backslash.
+QString StoredPath(const QString& folder, const QString& name);
 
 // The number at the start of a text, as the settings are read: "2abc" -> 2, "" or "abc" -> 0.
 double Val(const QString& text);

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 using zq::ui::twipsToPixels;
 
@@ -121,8 +122,8 @@ void frmSplash::cmdExit_Click() {
 }
 
 void frmSplash::lblShow_DblClick() {
-    // While "继续" waits, hiding the window would leave no way to go on.
-    if (cmdExit->isVisible() && cmdExit->text() == QStringLiteral("继续")) return;
+    // While "继续" waits or a failure is shown the splash is the only way on or out: it stays.
+    if (!cmdExit->isHidden()) return;
     hide();
 }
 
@@ -142,8 +143,14 @@ void frmSplash::showStartFailure(const QString& description) {
     prog->hide();
     lblErr->setText(head + QStringLiteral("\n\n") + description);
     lblErr->setWordWrap(true);
-    lblErr->setFixedWidth(width() - lblErr->x() - twipsToPixels(300));
-    lblErr->adjustSize();
+    // The text wraps within the window and ends above 退出: a long one grows upwards, no higher than
+    // below the hot spot; what still does not fit is in the button's tool tip.
+    const int width = this->width() - twipsToPixels(315) - twipsToPixels(300);
+    const int bottom = cmdExit->y() - twipsToPixels(60);
+    const int highest = twipsToPixels(45 + 510 + 60);
+    const int height = std::min(lblErr->heightForWidth(width), bottom - highest);
+    lblErr->setGeometry(twipsToPixels(315), std::min(twipsToPixels(3420), bottom - height), width, height);
+    lblErr->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     lblErr->show();
     cmdExit->setText(QStringLiteral("退出"));
     cmdExit->setToolTip(description);

@@ -160,6 +160,33 @@ TEST_F(ActionTest, ActionsTheCatalogueLacksAreDroppedAndTheRestCloseUp) {
     EXPECT_EQ(saves, 0);
 }
 
+TEST_F(ActionTest, EachActionIsJudgedByItsOwnControllersModel) {
+    // This computer's QVPro and a QLX-D elsewhere: viewing the QLX-D action lists the QLX-D catalogue.
+    addHost(1, QStringLiteral("远程"), 2);
+    addAction(1, 0, 1, 18, 0, 250);        // relay: QVPro only
+    addAction(1, 1, 3, 2, 0, 100);         // projector video: QVPro, not QLX-D
+    addAction(1, 2, 8, 1, 3);              // delayed power off: not QLX-D
+    addAction(1, 3, 13, 0, 1);             // VGA2-2: QVPro only
+    addAction(1, 4, 2, 1, 0, 0, 0, 1);     // video switch of the QLX-D
+    addAction(1, 5, 1, 17, 0, 0, 0, 1);    // a relay aimed at the QLX-D, which has none
+    addAction(0, 0, 8, 0, 5);              // release: delayed power off here
+    load();
+    select();
+    const std::vector<StoredAction> kept{
+        {1, 0, 1, 18, 0, 250, 0, 0}, {1, 1, 3, 2, 0, 100, 0, 0}, {1, 2, 8, 1, 3, 0, 0, 0},
+        {1, 3, 13, 0, 1, 0, 0, 0},   {1, 4, 2, 1, 0, 0, 0, 1},   {0, 0, 8, 0, 5, 0, 0, 0}};
+    EXPECT_EQ(rows(), kept) << "only the relay of the model without relays goes";
+    tab->lstAction->setCurrentRow(4); // the QLX-D's action: its catalogue is listed now
+    EXPECT_EQ(tab->cboHost->currentData().toInt(), 1);
+    ASSERT_EQ(tab->lstActionName->count(), 26);
+    for (int i = 0; i < 3; ++i) {
+        select(); // the same button again, or the next one, with the QLX-D catalogue on show
+        EXPECT_EQ(rows(), kept);
+        EXPECT_EQ(tab->lstAction->count(), 5);
+    }
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(ActionTest, NoControllerListedDropsNothing) {
     cn.execute("DELETE FROM Host");
     addAction(1, 0, 1, 18);

@@ -384,6 +384,41 @@ TEST_F(ActionTest, DigitOnlyBoxesDropOtherKeys) {
     EXPECT_EQ(rows()[1].para3, 12);
 }
 
+TEST_F(ActionTest, DelaysSentAsOneByteTakeNothingAbove255) {
+    addAction(1, 0, 8, 1, 3);
+    addAction(1, 1, 9, 0, 6);
+    load();
+    select();
+    struct Case {
+        int row;
+        QLineEdit* ActionTab::*box;
+        const char* typed;
+        const char* shown;
+        int stored;
+    } cases[] = {
+        {0, &ActionTab::txtProjectDelay, "300", "30", 30},  {0, &ActionTab::txtProjectDelay, "255", "255", 255},
+        {0, &ActionTab::txtProjectDelay, "256", "25", 25},  {0, &ActionTab::txtProjectDelay, "1e9", "19", 19},
+        {1, &ActionTab::txtPingmuDelay, "9999", "99", 99},
+        {1, &ActionTab::txtPingmuDelay, "-5", "5", 5},      {1, &ActionTab::txtPingmuDelay, "007", "007", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tab->lstAction->setCurrentRow(c.row);
+        QLineEdit* box = (*tab).*c.box;
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(rows()[static_cast<std::size_t>(c.row)].para2, c.stored);
+    }
+    // Pasted text is held to the same range.
+    tab->lstAction->setCurrentRow(0);
+    tab->txtProjectDelay->clear();
+    tab->txtProjectDelay->insert(QStringLiteral("300"));
+    EXPECT_EQ(tab->txtProjectDelay->text(), QString());
+    EXPECT_EQ(rows()[0].para2, 0);
+}
+
 TEST_F(ActionTest, NumberTooLargeIsRefused) {
     addAction(1, 0, 1, 0, 0, 40);
     load();

@@ -19,6 +19,8 @@ class Defaults : public zqtest::CanvasTest {
 protected:
     QString folder() const { return path("Template/Default"); }
     QString file(const char* name) const { return QDir(folder()).filePath(QString::fromUtf8(name)); }
+    // The same file as the rows spell it: backslashes only, as the Windows version stored it.
+    QString stored(const char* name) const { return file(name).replace('/', '\\'); }
     // Writes the defaults of template 1 in a transaction that is committed.
     void write(int tpp) {
         cnMain.BeginTrans();
@@ -85,14 +87,14 @@ TEST_F(Defaults, ButtonAndActionRows) {
         EXPECT_EQ(rs.int32("ButtonTop"), r.top) << r.id;
         EXPECT_EQ(rs.int32("ButtonWidth"), r.width) << r.id;
         EXPECT_EQ(rs.int32("ButtonHeight"), r.height) << r.id;
-        EXPECT_EQ(rs.text("Picture"), file(r.picture)) << r.id;
+        EXPECT_EQ(rs.text("Picture"), stored(r.picture)) << r.id;
         EXPECT_EQ(rs.isNull("DownPicture"), r.down == nullptr) << r.id;
         if (r.down) {
-            EXPECT_EQ(rs.text("DownPicture"), file(r.down));
+            EXPECT_EQ(rs.text("DownPicture"), stored(r.down));
         }
         EXPECT_EQ(rs.isNull("OverPicture"), r.over == nullptr) << r.id;
         if (r.over) {
-            EXPECT_EQ(rs.text("OverPicture"), file(r.over));
+            EXPECT_EQ(rs.text("OverPicture"), stored(r.over));
         }
         EXPECT_EQ(rs.text("Font"), "宋体");
         EXPECT_EQ(rs.number("FontSize"), 9);

@@ -259,7 +259,7 @@ TEST_F(Editing, ControlAreaRowIsMadeWhenMissing) {
     ASSERT_FALSE(rs.isEOF());
     EXPECT_EQ(rs.text("Name"), "Panel 0");
     EXPECT_EQ(rs.text("Description"), "ZQ智能中央控制系统");
-    EXPECT_EQ(rs.text("Picture"), gSourcePath + "\\Template\\Default\\Module.bmp");
+    EXPECT_EQ(rs.text("Picture"), QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\Module.bmp");
     EXPECT_EQ(
         QRect(rs.int32("PanelLeft"), rs.int32("PanelTop"), rs.int32("PanelWidth"), rs.int32("PanelHeight")),
         twipsGeometry(work->Panel[1]));
@@ -293,8 +293,8 @@ TEST_F(Editing, DrawnBoxMakesAButtonOnlyPastHundredTwips) {
     auto r = readButtonRecord(cnMain, 1, 3, 3);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->box, (TwipsBox{1000, 1000, 101, 101}));
-    EXPECT_EQ(r->picture, gSourcePath + "\\Template\\Default\\正常按钮.JPG");
-    EXPECT_EQ(r->downPicture, gSourcePath + "\\Template\\Default\\按下按钮.JPG");
+    EXPECT_EQ(r->picture, QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\正常按钮.JPG");
+    EXPECT_EQ(r->downPicture, QString(gSourcePath).replace('/', '\\') + "\\Template\\Default\\按下按钮.JPG");
     EXPECT_EQ(r->overPicture, "");
     EXPECT_TRUE(zq::FileExists(r->picture));
     EXPECT_TRUE(zq::FileExists(r->downPicture));
@@ -445,6 +445,47 @@ TEST_F(Editing, MainButtonsSwitchPanelsAndLamps) {
         EXPECT_EQ(work->ItemLight[i]->pixmap().toImage() == bright, i == 3) << "lamp " << i;
 }
 
+TEST_F(Editing, TheLastPanelOpensAgainAfterAReload) {
+    editTemplate(); // panel 3 shown
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1); // as a template switch, 模板属性 or 新建模板 reload it
+    ASSERT_TRUE(work->Panel[0]->isVisible());
+    ASSERT_EQ(work->state.intCurrentPanel, 3);
+    QTest::mouseClick(item(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(work->state.CurrentControl, item(3));
+    EXPECT_FALSE(work->Panel[0]->isVisible());
+    EXPECT_TRUE(work->Panel[1]->isVisible());
+    ASSERT_TRUE(work->Item.count(17) && work->Item.count(18)) << "its buttons are loaded";
+    EXPECT_TRUE(tool->node("CBTN17"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(Editing, DeleteToolOnATreeNodeAsksAndDeletes) {
+    editTemplate();
+    tool->optTool[2]->click();
+    {
+        zqtest::MsgBoxRecorder no({zq::ui::vbNo});
+        tool->trv_NodeClick(tool->node("CBTN18"));
+        EXPECT_EQ(no.prompts(), QStringList{"真的要删除当前按钮吗？"});
+    }
+    EXPECT_EQ(buttonCount(3), 2);
+    EXPECT_EQ(work->Item.count(18), 1u);
+    {
+        zqtest::MsgBoxRecorder yes({zq::ui::vbYes});
+        tool->trv_NodeClick(tool->node("CBTN18"));
+    }
+    EXPECT_EQ(buttonCount(3), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MouseAction WHERE TemplateID=1 AND PanelID=3 AND ButtonID=2"), 0);
+    EXPECT_EQ(work->Item.count(18), 0u);
+    EXPECT_FALSE(tool->node("CBTN18"));
+    EXPECT_EQ(work->state.CurrentControl, work);
+    // Main buttons' nodes only select, also with the delete tool.
+    zqtest::MsgBoxRecorder none;
+    tool->trv_NodeClick(tool->node("MBTN0"));
+    EXPECT_EQ(work->state.CurrentControl, item(0));
+    EXPECT_TRUE(none.calls().empty());
+}
+
 TEST_F(Editing, ColourPickTakesThePixelUnderThePointer) {
     editTemplate();
     QImage red(40, 20, QImage::Format_RGB32);
@@ -524,7 +565,7 @@ TEST_F(Editing, ButtonSelectionFillsThePropertyWindowMuted) {
     ASSERT_EQ(property.fills.size(), fills + 1);
     const ObjectSheet& s = property.fills.back();
     EXPECT_TRUE(property.formLoadDuringFill.back()) << "no save while the window is filled";
-    EXPECT_TRUE(s.caption.isEmpty()) << "a button leaves the title as it is";
+    EXPECT_EQ(s.caption, "按钮属性") << "the title names the selected button";
     EXPECT_EQ(s.captionText, "乙");
     EXPECT_TRUE(s.captionEnabled && s.tipEnabled && s.fontEnabled && s.colorsShown && s.useMaskColorShown);
     EXPECT_EQ(s.pos, (std::array<QString, 4>{"3000", "300", "1200", "450"}));

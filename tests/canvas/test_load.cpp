@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -44,6 +46,56 @@ protected:
     QRgb lampColour(QLabel* l) { return l->pixmap().toImage().pixel(5, 5); }
     QString mainPic, dim, bright;
 };
+
+TEST_F(Load, TheMarqueeMovesWithTheControlsDefaults) {
+    fullTemplate();
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1);
+    zq::Maquee* m = work->maqAdv;
+    EXPECT_EQ(m->Style(), 0);
+    EXPECT_EQ(m->Speed(), 300);
+    EXPECT_EQ(m->Step(), 100);
+    ASSERT_TRUE(m->tmr->isActive());
+    const int start = m->lbl[0]->x();
+    QElapsedTimer waited;
+    waited.start();
+    while (m->lbl[0]->x() == start && waited.elapsed() < 20000) QTest::qWait(20);
+    EXPECT_GT(m->lbl[0]->x(), start) << "the caption moves right from its centred place";
+}
+
+TEST_F(Load, ButtonsStayAboveTheVideoWindowAndTheLamps) {
+    fullTemplate();
+    // The video window spreads over the main buttons, the exit button, the marquee and the control area.
+    cnMain.execute("UPDATE Panels SET PanelLeft=600, PanelTop=0, PanelWidth=8500, PanelHeight=6000 WHERE PanelID=-5");
+    // The minimise button over the sample lamp Led(0).
+    cnMain.execute("UPDATE Buttons SET ButtonLeft=6800, ButtonTop=100 WHERE ButtonID=-1");
+    zqtest::MsgBoxRecorder boxes;
+    // The canvas's own control seen at the middle of `w` (a label on the status page counts as its page).
+    auto topAt = [&](QWidget* w) {
+        QWidget* c = work->childAt(w->geometry().center());
+        while (c && c->parentWidget() != work) c = c->parentWidget();
+        return c;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int i : {0, 3, 15, 16}) EXPECT_EQ(topAt(work->Item.at(i)), work->Item.at(i)) << "Item " << i;
+        EXPECT_EQ(topAt(work->cmdMaq), work->cmdMaq);
+        EXPECT_EQ(topAt(work->Panel[0]), work->Panel[0]);
+        if (work->loadCount() > 0) EXPECT_EQ(topAt(work->Led[0]), work->Item.at(15)) << "over the lamp";
+        EXPECT_EQ(topAt(work->ItemLight[3]), work->ItemLight[3]) << "a lamp shows over the video window";
+    };
+    check("created");
+    work->LoadTemplate(1);
+    check("loaded");
+    // A move of the video window over the buttons keeps them on top.
+    tool->setLocked(false);
+    work->imgVideo_MouseDown(1, 0, 0, 0);
+    work->imgVideo_MouseUp(1, 0, 15, 15);
+    check("moved");
+    work->LoadTemplate(1);
+    work->LoadTemplate(1);
+    check("loaded again");
+}
 
 TEST_F(Load, ObjectsTakeTheirRowsInPixels) {
     fullTemplate();

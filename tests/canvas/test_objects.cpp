@@ -202,12 +202,13 @@ TEST_F(Objects, TreeNodesSelectTheirObjects) {
     work->Item_MouseDown(3, 1, 0, 0, 0); // opens panel 3 with its button Item(17)
     struct Case {
         const char* key;
-        QWidget* expected;
+        QWidget* expected; // null: the button Item(index)
+        int index;
     };
     const Case cases[] = {
         {"root", work},           {"控制区", work->Panel[0]}, {"暗指示灯", work->Led[0]}, {"亮指示灯", work->Led[1]},
         {"暗状态灯", work->Led[2]}, {"亮状态灯", work->Led[3]}, {"字幕", work->maqAdv},    {"视频监视", work->imgVideo},
-        {"MBTN3", work->Item.at(3)}, {"MBTN16", work->Item.at(16)}, {"CBTN17", work->Item.at(17)},
+        {"MBTN3", nullptr, 3},     {"MBTN16", nullptr, 16},   {"CBTN17", nullptr, 17},
     };
     for (const Case& c : cases) {
         work->selectControlArea(frmWork::Cause::Press);
@@ -215,7 +216,9 @@ TEST_F(Objects, TreeNodesSelectTheirObjects) {
         QTreeWidgetItem* n = tool->node(QString::fromUtf8(c.key));
         ASSERT_TRUE(n) << c.key;
         tool->trv_NodeClick(n);
-        EXPECT_EQ(work->state.CurrentControl, c.expected) << c.key;
+        // Selecting main button 3 again reloads its panel, so the panel button is looked up afterwards.
+        QWidget* expected = c.expected ? c.expected : work->Item.at(c.index);
+        EXPECT_EQ(work->state.CurrentControl, expected) << c.key;
     }
 }
 
@@ -329,6 +332,30 @@ TEST_F(Objects, FullScreenBoxFollowsTheMode) {
     main->mnuFullScreen_Click();
     EXPECT_TRUE(tool->chkFullScreen->isChecked()) << "the menu's switch shows in the box";
     main->mnuFullScreen_Click();
+}
+
+TEST_F(Objects, ToolWindowReopenedByItsMenuStartsWithSelectAndLock) {
+    fullTemplate();
+    QWidget* frame = tool->parentWidget();
+    ASSERT_TRUE(frame->isVisible());
+    tool->optTool[2]->click();
+    tool->setLocked(false);
+    ASSERT_EQ(tool->chosenTool(), "2");
+    main->mnuWindowTool->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(main->mnuWindowTool->isChecked());
+    main->mnuWindowTool->trigger();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(main->mnuWindowTool->isChecked());
+    EXPECT_EQ(tool->chosenTool(), "0");
+    EXPECT_TRUE(tool->optTool[0]->isChecked());
+    EXPECT_TRUE(tool->isLocked());
+    EXPECT_TRUE(tool->node("字幕")) << "the tree of the template on the canvas is kept";
+    // Leaving design mode and coming back keeps the tools as they were.
+    tool->optTool[1]->click();
+    LeaveDesignMode();
+    EnterDesignMode();
+    EXPECT_EQ(tool->chosenTool(), "1");
 }
 
 TEST_F(Objects, OnlyTheChosenAddToolStartsADrag) {

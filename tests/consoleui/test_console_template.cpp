@@ -2,10 +2,14 @@
 #include "ConsoleFixture.h"
 #include "ConsoleState.h"
 #include "Globals.h"
+#include "Maquee.h"
 #include "ui/Geometry.h"
 #include "ui/Tag.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 #include <QScreen>
 
 using namespace zq;
@@ -79,6 +83,26 @@ TEST_F(TemplateTest, WindowControlAreaButtonsAndLampsStandWhereTheTemplatePutsTh
     // The selected lamp (0 at load) takes the bright picture after every lamp took the dim one.
     EXPECT_EQ(lampImage(0), rgb(QImage(bright)));
     EXPECT_EQ(lampImage(5), rgb(QImage(dim)));
+}
+
+TEST_F(TemplateTest, TheMarqueeMovesWithTheControlsDefaults) {
+    addTemplate(1, QStringLiteral("字幕"));
+    addPanel(1, 0, {0, 0, 9000, 6000});
+    cnMain.execute(QStringLiteral(
+        "INSERT INTO Panels (TemplateID, PanelID, PanelLeft, PanelTop, PanelWidth, PanelHeight, "
+        "Caption, ForeColor) VALUES (1, -6, 300, 150, 6000, 300, '欢迎光临', 255)"));
+    openWindows();
+    Maquee* m = main->maqAdv;
+    EXPECT_EQ(m->Style(), 0);
+    EXPECT_EQ(m->Speed(), 300);
+    EXPECT_EQ(m->Step(), 100);
+    ASSERT_TRUE(m->tmr->isActive());
+    // The caption leaves its centred place to the right, a step at a time.
+    const int start = m->lbl[0]->x();
+    QElapsedTimer waited;
+    waited.start();
+    while (m->lbl[0]->x() == start && waited.elapsed() < 20000) QTest::qWait(20);
+    EXPECT_GT(m->lbl[0]->x(), start);
 }
 
 TEST_F(TemplateTest, IndicatorLampsFollowShowIndicator) {

@@ -8,7 +8,9 @@
 #include "mdlMain.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -131,6 +133,30 @@ TEST_F(MainWindow, DesignModeStateTable) {
         State out = state();
         EXPECT_TRUE(out.program);
         EXPECT_FALSE(out.templates || main->mnuWindowProperty->isEnabled() || main->mnuWindowTool->isChecked());
+    }
+}
+
+TEST_F(MainWindow, EditorButtonsAreDisabledOnlyWhileTheirEditorIsOpen) {
+    main->show();
+    EXPECT_TRUE(main->tbIrCode->isEnabled());
+    EXPECT_TRUE(main->tbRsCode->isEnabled());
+    struct Step {
+        QAction* button;
+        bool irEnabled, rsEnabled;
+        const char* status;
+    } steps[] = {
+        {main->tbIrCode, false, true, "红外控制码编辑"},
+        {main->tbRsCode, true, false, "RS232控制码编辑"}, // the infrared editor closes first
+        {main->tbIrCode, false, true, "红外控制码编辑"},
+        {main->tbProgram, true, true, "控制界面编辑"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.status);
+        s.button->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->tbIrCode->isEnabled(), s.irEnabled);
+        EXPECT_EQ(main->tbRsCode->isEnabled(), s.rsEnabled);
+        EXPECT_EQ(main->sbPanels[0]->text(), QString::fromUtf8(s.status));
     }
 }
 

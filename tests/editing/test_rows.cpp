@@ -85,9 +85,10 @@ TEST_F(Rows, InsertedRowHoldsTheNewButtonsValues) {
     EXPECT_EQ(r->foreColor, 0x00FF8000u);
     EXPECT_EQ(r->maskColor, 0x00FF00FFu);
     EXPECT_FALSE(r->useMaskColor);
-    EXPECT_EQ(r->picture, source + "\\Template\\Default\\正常按钮.JPG");
+    const QString folder = QString(source).replace('/', '\\'); // rows spell paths with backslashes only
+    EXPECT_EQ(r->picture, folder + "\\Template\\Default\\正常按钮.JPG");
     EXPECT_EQ(r->overPicture, "");
-    EXPECT_EQ(r->downPicture, source + "\\Template\\Default\\按下按钮.JPG");
+    EXPECT_EQ(r->downPicture, folder + "\\Template\\Default\\按下按钮.JPG");
     EXPECT_EQ(r->actionType, 0);
     EXPECT_EQ(actions(1, 3, 4), 0);
     EXPECT_FALSE(cn.inTransaction());
@@ -210,7 +211,7 @@ TEST_F(Rows, ControlAreaRowIsMadeWithItsDefaultsWhenMissing) {
     picture.fill(QColor(10, 200, 30));
     auto stored = ensureControlAreaRow(cn, 1, source, 3, {1500, 3000, 9000, 4500}, picture);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored, source + "\\Template\\Default\\Module.bmp");
+    EXPECT_EQ(*stored, QString(source).replace('/', '\\') + "\\Template\\Default\\Module.bmp");
     auto rs = cn.query("SELECT * FROM Panels WHERE TemplateID=1 AND PanelID=1");
     ASSERT_FALSE(rs.isEOF());
     EXPECT_EQ(rs.text("Name"), "Panel 3");

@@ -42,6 +42,21 @@ TEST(PropertyFields, ObjectKindByControlName) {
     }
 }
 
+TEST(PropertyFields, FileListOffersOnlyReadablePictureKinds) {
+    struct Case {
+        QList<QByteArray> formats;
+        QStringList patterns;
+    } cases[] = {
+        {{"bmp", "cur", "gif", "ico", "jpeg", "jpg", "png", "svg"}, {"*.bmp", "*.jpg", "*.gif", "*.ico", "*.rle", "*.cur"}},
+        {{"bmp", "jpeg", "gif", "ico", "wmf", "emf", "cur"},
+         {"*.bmp", "*.jpg", "*.gif", "*.ico", "*.wmf", "*.emf", "*.rle", "*.cur"}},
+        {{"png", "svg"}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureFilePatterns(c.formats), c.patterns) << c.formats.join(',').toStdString();
+}
+
 TEST(PropertyFields, FontSizeUpToTwoBecomesTwelve) {
     struct Case {
         const char* field;

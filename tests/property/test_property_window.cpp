@@ -5,6 +5,7 @@
 #include "GraphicButton.h"
 #include "Helpers.h"
 #include "Maquee.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "frmTool.h"
 #include "mdlMain.h"
@@ -16,10 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -219,6 +223,49 @@ TEST_F(Property, FillingFollowsTheObjectKind) {
     EXPECT_EQ(property->slotColor(1), 65280u);
     EXPECT_EQ(property->slotColor(2), 16711680u);
     EXPECT_EQ(property->txtPos[0]->text(), "840");
+}
+
+TEST_F(Property, EveryFieldAndTheTitleShowTheSelectedObject) {
+    loadTemplate();
+    // Fonts the list does not hold fall back to "宋体", which the list always offers.
+    QFont button = work->Item.at(3)->Font();
+    button.setFamily(QStringLiteral("没有这种字体"));
+    work->Item.at(3)->setFont(button);
+    QFont marquee = work->maqAdv->Font();
+    marquee.setFamily(QStringLiteral("没有这种字体"));
+    work->maqAdv->setFont(marquee);
+    ASSERT_GE(property->cboFont->findText("宋体"), 0);
+    struct Case {
+        const char* name;
+        std::function<bool()> select;
+        const char* title, *caption, *tip, *font, *fontSize;
+    } cases[] = {
+        {"video", [&] { return work->selectVideo(Cause::Tree); }, "视频窗口属性", "", "视频监视窗口", "", ""},
+        {"main window", [&] { return work->selectMainWindow(Cause::Tree); }, "主界面 属性", "", "", "", ""},
+        {"marquee", [&] { return work->selectMarquee(Cause::Tree); }, "字幕属性", "欢迎", "", "宋体", "9"},
+        {"lamp", [&] { return work->selectLamp(3, Cause::Tree); }, "电源状态亮状态灯 属性", "", "电源状态亮状态灯", "",
+         ""},
+        {"button 3", [&] { return work->selectButton(3, Cause::Tree); }, "按钮属性", "按钮", "", "宋体", "9"},
+        {"control area", [&] { return work->selectControlArea(Cause::Tree); }, "操作区属性", "", "", "", ""},
+        {"button 0", [&] { return work->selectButton(0, Cause::Tree); }, "按钮属性", "按钮", "提示", "宋体", "9"},
+        {"exit button", [&] { return work->selectButton(16, Cause::Tree); }, "退出按钮属性", "", "退出控制程序", "宋体",
+         "9.75"},
+        {"minimise button", [&] { return work->selectButton(15, Cause::Tree); }, "最小化按钮属性", "", "最小化", "宋体",
+         "9.75"},
+    };
+    cnMain.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, Font, FontSize) VALUES (1, 0, -1, '', 0)");
+    cnMain.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, Font, FontSize) VALUES (1, 0, -2, '', 0)");
+    work->Item.at(3)->setToolTip({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.select());
+        EXPECT_EQ(property->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(property->parentWidget()->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(property->txtCaption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(property->txtTip->text(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(property->cboFont->currentText(), QString::fromUtf8(c.font));
+        EXPECT_EQ(property->txtFontSize->text(), QString::fromUtf8(c.fontSize));
+    }
 }
 
 TEST_F(Property, SaveWritesTheRowOfEachPanelObject) {
@@ -424,6 +471,27 @@ TEST_F(Property, FailedButtonSaveRollsBackAndPutsTheButtonBack) {
     EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "坏");
 }
 
+TEST_F(Property, ASaveAfterAFailedActionReadKeepsActionsAndRotateFlag) {
+    loadTemplate();
+    cnMain.execute("UPDATE Buttons SET ActionType=1 WHERE TemplateID=1 AND PanelID=0 AND ButtonID=0");
+    cnMain.execute("INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, CommandID, "
+                   "HostID) VALUES (1, 0, 0, 1, 0, -3, 0)");
+    cnMain.execute("ALTER TABLE MouseAction RENAME TO MouseActionAside");
+    {
+        zqtest::MsgBoxRecorder boxes;
+        ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+        EXPECT_EQ(boxes.calls().size(), 1u) << "the failed read is reported";
+    }
+    cnMain.execute("ALTER TABLE MouseActionAside RENAME TO MouseAction");
+    property->txtCaption->setText("改过");
+    zqtest::MsgBoxRecorder none;
+    property->cmdApply_Click();
+    EXPECT_TRUE(none.calls().empty());
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0 AND PanelID=0").toString(), "改过");
+    EXPECT_EQ(count("SELECT ActionType FROM Buttons WHERE ButtonID=0 AND PanelID=0"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MouseAction WHERE ButtonID=0 AND PanelID=0"), 1);
+}
+
 TEST_F(Property, FailedVideoSaveKeepsRowAndPlace) {
     loadTemplate();
     ASSERT_TRUE(work->selectVideo(Cause::Tree));
@@ -511,6 +579,101 @@ TEST_F(Property, PictureSlotsPreviewChooseAndClear) {
     EXPECT_FALSE(property->lblNoPicture->isHidden());
 }
 
+TEST_F(Property, UnreadablePicturesAreRefusedAndNeverBlockASave) {
+    loadTemplate();
+    auto writeBytes = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    writeBytes("bad.bmp", "not a picture at all");
+    writeBytes("a.wmf", "metafile");
+    writeBytes("b.emf", "metafile");
+    QFile::copy(path("normal.bmp"), path("c.rle"));
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->lstPicture->setCurrentRow(2);
+    property->lstPicture_Click();
+    QStringList listed;
+    for (int i = 0; i < property->filPicture->count(); ++i)
+        listed << property->filPicture->item(i)->text();
+    EXPECT_TRUE(listed.contains("c.rle") && listed.contains("normal.bmp")) << listed.join(",").toStdString();
+    EXPECT_FALSE(listed.contains("a.wmf") || listed.contains("b.emf")) << "kinds this build cannot read";
+    {
+        zqtest::MsgBoxRecorder boxes;
+        property->filPicture_Click("bad.bmp");
+        EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
+        EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbExclamation);
+    }
+    EXPECT_EQ(gPicturePath.at(2), "") << "the slot keeps its picture";
+    EXPECT_FALSE(property->lblNoPicture->isHidden());
+    {
+        zqtest::MsgBoxRecorder none;
+        property->txtCaption->setText("新标题");
+        property->cmdApply_Click();
+        EXPECT_TRUE(none.calls().empty()) << none.prompts().join("; ").toStdString();
+    }
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "新标题");
+    // A file chosen and then gone: the other fields are stored, the slot keeps the stored picture.
+    writePicture("gone.bmp", QSize(30, 10));
+    property->filPicture_Click("gone.bmp");
+    ASSERT_TRUE(gPicturePath.at(2).endsWith("gone.bmp"));
+    ASSERT_TRUE(QFile::remove(path("gone.bmp")));
+    property->txtTip->setText("新提示");
+    {
+        zqtest::MsgBoxRecorder boxes;
+        property->cmdApply_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
+    }
+    EXPECT_EQ(value("SELECT Tip FROM Buttons WHERE ButtonID=0").toString(), "新提示");
+    EXPECT_EQ(value("SELECT DownPicture FROM Buttons WHERE ButtonID=0").toString(), "");
+    EXPECT_EQ(gPicturePath.at(2), "");
+    EXPECT_TRUE(work->Item.at(0)->DownPicture().isNull());
+    zqtest::MsgBoxRecorder after;
+    property->txtCaption->setText("再改");
+    property->cmdApply_Click();
+    EXPECT_TRUE(after.calls().empty()) << "the next save goes through without a word";
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=0").toString(), "再改");
+}
+
+TEST_F(Property, StoredPicturePathsAreSpelledWithBackslashesAndLoad) {
+    loadTemplate();
+    cnMain.execute("DELETE FROM Panels WHERE TemplateID=1 AND PanelID IN (0, -1)");
+    gCurrentTemplateID = 1;
+    ASSERT_TRUE(work->selectLamp(0, Cause::Tree));   // a default lamp row
+    ASSERT_TRUE(work->selectButton(3, Cause::Tree)); // then the main window's default row
+    ASSERT_TRUE(work->selectMainWindow(Cause::Tree));
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->lstPicture->setCurrentRow(2);
+    property->lstPicture_Click();
+    property->filPicture_Click("over.bmp"); // a file chosen in the picture tab
+    property->cmdApply_Click();
+    const QString lamp = value("SELECT Picture FROM Panels WHERE TemplateID=1 AND PanelID=-1").toString();
+    const QString main = value("SELECT Picture FROM Panels WHERE TemplateID=1 AND PanelID=0").toString();
+    const QString down = value("SELECT DownPicture FROM Buttons WHERE TemplateID=1 AND ButtonID=0").toString();
+    for (const QString& p : {lamp, main, down}) {
+        EXPECT_FALSE(p.contains('/')) << p.toStdString();
+        EXPECT_TRUE(p.contains('\\')) << p.toStdString();
+    }
+    EXPECT_TRUE(lamp.endsWith("\\Template\\Default\\IndicatorOff.bmp"));
+    EXPECT_TRUE(down.endsWith("\\over.bmp"));
+    EXPECT_FALSE(zq::loadPicture(down).isNull());
+    EXPECT_FALSE(zq::loadPicture(lamp).isNull()) << "written from the lamp on show and read back";
+    // The same file in the other spelling is the file the slot holds: choosing it changes nothing.
+    const QString before = gPicturePath.at(2);
+    property->filPicture_Click("over.bmp");
+    EXPECT_EQ(gPicturePath.at(2), before);
+    // Both spellings load onto the canvas.
+    cnMain.execute("UPDATE Buttons SET Picture=? WHERE TemplateID=1 AND ButtonID=3", {path("normal.bmp")});
+    // (The canvas had no background to write into Main.bmp, so that row names a file that is not there.)
+    cnMain.execute("UPDATE Panels SET Picture=? WHERE TemplateID=1 AND PanelID=0",
+                   {zq::StoredPath(path("normal.bmp"))});
+    zqtest::MsgBoxRecorder boxes;
+    work->LoadTemplate(1);
+    EXPECT_TRUE(boxes.calls().empty()) << boxes.prompts().join("; ").toStdString();
+    EXPECT_FALSE(work->Item.at(0)->DownPicture().isNull());
+    EXPECT_FALSE(work->Item.at(3)->Picture().isNull());
+}
+
 TEST_F(Property, SameFileAndMissingPlaces) {
     loadTemplate();
     ASSERT_TRUE(work->selectButton(0, Cause::Tree));
@@ -526,10 +689,10 @@ TEST_F(Property, SameFileAndMissingPlaces) {
     EXPECT_TRUE(property->txtPath->styleSheet().contains("red"));
     EXPECT_EQ(gPicturePath.at(2), "/no/such/folder\\x.bmp");
     EXPECT_FALSE(property->lblNoPicture->isHidden());
-    // A chosen file that cannot be read is not stored.
+    // A chosen file that cannot be read is not stored; the save itself goes through.
     zqtest::MsgBoxRecorder boxes;
     property->cmdApply_Click();
-    EXPECT_EQ(boxes.prompts(), QStringList{"数据保存不成功，请检查后重试！"});
+    EXPECT_EQ(boxes.prompts(), QStringList{"不能读取该图片文件，请选择其它图片！"});
     EXPECT_EQ(value("SELECT DownPicture FROM Buttons WHERE ButtonID=0").toString(), "");
     // A typed folder that does not open.
     property->txtPath->setText("/no/such/folder");
@@ -663,6 +826,46 @@ TEST_F(Property, MarqueeCaptionUnlocksWithItsPassword) {
     ASSERT_TRUE(work->selectButton(0, Cause::Tree));
     ASSERT_TRUE(work->selectMarquee(Cause::Tree));
     EXPECT_TRUE(property->txtCaption->isReadOnly()) << "locked again at the next selection";
+}
+
+TEST_F(Property, FrameCloseHidesTheWindowAndClearsTheTick) {
+    loadTemplate();
+    auto* frame = qobject_cast<QMdiSubWindow*>(property->parentWidget());
+    ASSERT_TRUE(frame);
+    QAction* close = nullptr;
+    for (QAction* a : frame->systemMenu()->actions())
+        if (a->text().remove('&') == "Close") close = a;
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->isVisible()) << "the control menu offers Close";
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    ASSERT_TRUE(frame->isVisible());
+    close->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(main->mnuWindowProperty->isChecked());
+    EXPECT_EQ(main->designWindows().property, property) << "hidden, not unloaded";
+    main->mnuWindowProperty->trigger();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(property->txtCaption->text(), "按钮");
+}
+
+TEST_F(Property, RightClickOnThePreviewOpensOnlyTheClearPicturePopup) {
+    loadTemplate();
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->sstProperties->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(property->imgPicture->isVisible());
+    QTest::mouseClick(property->imgPicture, Qt::RightButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(main->mnuPropertyClearPicture));
+    EXPECT_FALSE(main->mnuWindow->isVisible());
+    main->mnuPropertyClearPicture->close();
+    // A right click on the frame's own client area still opens 窗口.
+    const QPoint free = main->mdiArea->viewport()->rect().bottomRight() - QPoint(5, 5);
+    ASSERT_FALSE(main->mdiArea->viewport()->childAt(free));
+    QTest::mouseClick(main->mdiArea->viewport(), Qt::RightButton, {}, free);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(main->mnuWindow));
+    main->mnuWindow->close();
 }
 
 TEST_F(Property, CloseBoxHidesAndMenusShowTabs) {

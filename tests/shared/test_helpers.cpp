@@ -68,6 +68,27 @@ TEST(JoinPath, UsesOneSeparatorAndTakesStoredBackslashes) {
     EXPECT_EQ(JoinPath({"/", "images", "LostImage.bmp"}), "/images/LostImage.bmp");
 }
 
+TEST(StoredPath, OneSpellingWithBackslashesThatReadsBack) {
+    struct Case {
+        QString folder, name, stored;
+    } cases[] = {
+        {"/data/zq", "\\Template\\Default\\Main.bmp", "\\data\\zq\\Template\\Default\\Main.bmp"},
+        {"/data/zq/", "Template/Default/Main.bmp", "\\data\\zq\\Template\\Default\\Main.bmp"},
+        {"C:\\ZQ", "\\Template\\Default\\正常按钮.JPG", "C:\\ZQ\\Template\\Default\\正常按钮.JPG"},
+        {"/data\\mixed/pics", "a.bmp", "\\data\\mixed\\pics\\a.bmp"},
+        {"/", "a.bmp", "\\a.bmp"},
+        {"", "a.bmp", "a.bmp"},
+        {"/data", "", "\\data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(StoredPath(c.folder, c.name), c.stored);
+        EXPECT_EQ(NativePath(StoredPath(c.folder, c.name)), NativePath(JoinPath(c.folder, c.name)))
+            << "read back as the same file";
+    }
+    EXPECT_EQ(StoredPath("/data/zq/x.bmp"), "\\data\\zq\\x.bmp");
+}
+
 TEST(SqlQuote, DoublesApostrophes) {
     EXPECT_EQ(SqlQuote("it's"), "it''s");
     EXPECT_EQ(SqlQuote("''"), "''''");

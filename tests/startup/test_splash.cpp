@@ -54,6 +54,34 @@ TEST(Splash, HotSpotDoesNothingWhileContinueWaits) {
     EXPECT_FALSE(splash.isVisible());
 }
 
+TEST(Splash, HotSpotDoesNothingWhileAFailureIsShown) {
+    frmSplash splash(true);
+    splash.show();
+    splash.showStartFailure("配置文件 ZQControl.ini 的格式不正确");
+    splash.lblShow_DblClick();
+    QTest::mouseDClick(splash.lblShow, Qt::LeftButton);
+    EXPECT_TRUE(splash.isVisible()) << "the window with 退出 is the only way out";
+}
+
+TEST(Splash, LongFailureTextsWrapAboveTheExitButton) {
+    const QString reason = QStringLiteral("不能读取安装配置文件 /opt/zqcontrol/etc/zqcontrol/ZQControl.conf：") +
+                           QStringLiteral("文件的格式不正确，第 12 行缺少等号，请重新安装程序或改正该文件后再启动。");
+    int previousTop = 1000;
+    for (const QString& text : {QStringLiteral("磁盘错误"), reason, reason + reason + reason}) {
+        SCOPED_TRACE(text.toStdString());
+        frmSplash splash(false);
+        splash.show();
+        splash.showStartFailure(text);
+        const QRect label = splash.lblErr->geometry();
+        EXPECT_TRUE(splash.rect().contains(label));
+        EXPECT_LE(label.bottom(), splash.cmdExit->y()) << "nothing under 退出";
+        EXPECT_GE(label.top(), splash.lblShow->geometry().bottom());
+        EXPECT_LE(label.top(), previousTop) << "a longer text climbs";
+        previousTop = label.top();
+        if (text.size() < 200) EXPECT_GE(label.height(), splash.lblErr->heightForWidth(label.width())) << "all of it";
+    }
+}
+
 TEST(Splash, ProgressAndPrompt) {
     frmSplash splash(true);
     splash.setPrompt("正在为第一次运行准备目录...");
