@@ -429,9 +429,10 @@ TEST_F(StudyTest, SaveKeepsTheStoredCodeUnlessAWholeCodeWasLearned) {
         SCOPED_TRACE(c.name);
         sim.clearFaults();
         sim.setFault(c.fault, 1);
+        const QByteArray before(256, char(3));
+        cn.execute("UPDATE IrCode SET Code = ? WHERE ID = 3", {before});
         frmStudy& s = open();
         select(0); // row 3
-        const QByteArray before = storedCode(cn, 3);
         zqtest::MsgBoxRecorder boxes;
         s.mnuStudyAgain_Click();
         if (c.message.isEmpty()) {
