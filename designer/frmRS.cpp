@@ -270,6 +270,8 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     txtDevDescription->setReadOnly(true);
     im->addWidget(new QLabel(QStringLiteral("备注"), fraImport), 3, 0);
     im->addWidget(txtDevDescription, 3, 1, 1, 3);
+    for (int column = 0; column < 4; ++column)
+        im->setColumnStretch(column, 1); // source and target boxes equally wide
 
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);

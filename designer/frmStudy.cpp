@@ -606,6 +606,7 @@ void frmStudy::cmdSave_Click() {
         return;
     }
     putEntry(id, entryText(id, txtDevice->text(), txtDescription->text()));
+    cmdExport->setEnabled(true); // the library has a code now
     for (int row = 0; row < lstIr->count(); ++row)
         if (lstIr->item(row)->data(Qt::UserRole).toInt() == id) {
             lstIr->setCurrentRow(row);

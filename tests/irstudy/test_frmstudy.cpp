@@ -25,6 +25,10 @@ using namespace simtest;
 
 namespace {
 
+QByteArray storedCode(zq::db::Connection& cn, int id) {
+    return cn.query("SELECT Code FROM IrCode WHERE ID = ?", {id}).bytes("Code");
+}
+
 class StudyTest : public zqtest::TempFolderTest {
 protected:
     void SetUp() override {
@@ -106,6 +110,19 @@ TEST_F(StudyTest, NewCodeIsLearnedThroughTheLearnerAndSaved) {
     cn.execute("UPDATE IrCode SET Code = ? WHERE ID = 9", {QByteArray("\x01\x02", 2)});
     s.cmdSave_Click();
     EXPECT_EQ(cn.query("SELECT Code FROM IrCode WHERE ID = 9").bytes("Code"), QByteArray("\x01\x02", 2));
+}
+
+TEST_F(StudyTest, FirstCodeSavedIntoAnEmptyLibraryCanBeExported) {
+    cn.execute("DELETE FROM IrCode");
+    frmStudy& s = open();
+    EXPECT_FALSE(s.cmdExport->isEnabled());
+    zqtest::MsgBoxRecorder boxes;
+    s.cmdStudy_Click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+    EXPECT_EQ(s.txtCodeIndex->text(), "1");
+    s.cmdSave_Click();
+    EXPECT_EQ(storedCode(cn, 1), sim.learnedCode());
+    EXPECT_TRUE(s.cmdExport->isEnabled());
 }
 
 TEST_F(StudyTest, TestSendsTheStoredCodeOnChannelOne) {
@@ -408,10 +425,6 @@ TEST_F(StudyTest, LegacyFileImportKeepsPaddedTexts) {
     s.cmdImport_Click();
     EXPECT_EQ(no.calls().size(), 1u);
     EXPECT_EQ(cn.query("SELECT Machine FROM IrCode WHERE ID = 3").text("Machine"), "TV3");
-}
-
-QByteArray storedCode(zq::db::Connection& cn, int id) {
-    return cn.query("SELECT Code FROM IrCode WHERE ID = ?", {id}).bytes("Code");
 }
 
 // Save pressed while a learning runs, or after it ended without a code, writes the texts and never a code.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +115,28 @@ TEST_F(StudyWindowTest, ClosingByTheUserBringsTheDesignWindowsBack) {
         EXPECT_GE(property->actions->cboIrCode->findData(9), 0);
         property->actions->cboIrCode->clear();
     }
+}
+
+TEST_F(StudyWindowTest, CodeInUseIsReportedInTheUsageWindow) {
+    cnMain.execute(
+        "INSERT INTO MouseAction (TemplateID, PanelID, ButtonID, ActionType, ActionID, CommandID, Para1, Para2, "
+        "Para3, Para4) VALUES (1, 0, 1, 1, 0, 5, 1, 4, 0, 0)");
+    frmStudy* study = openStudy();
+    ASSERT_TRUE(study);
+    study->lstIr->setCurrentRow(0);
+    QString summary;
+    QStringList lines;
+    withModal([&] { study->cmdDelete_Click(); },
+              [&](QWidget* modal) {
+                  auto* report = qobject_cast<frmUsedCodeDetail*>(modal);
+                  ASSERT_TRUE(report);
+                  summary = report->lblSummary->text();
+                  for (int i = 0; i < report->lstSummary->count(); ++i) lines << report->lstSummary->item(i)->text();
+                  report->cmdExit->click();
+              });
+    EXPECT_TRUE(summary.contains(QStringLiteral("    1 条PC控制按钮命令！")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PC 控制界面使用情况")));
+    EXPECT_EQ(cnMain.query("SELECT COUNT(*) AS n FROM IrCode WHERE ID = 4").integer("n"), 1);
 }
 
 } // namespace
