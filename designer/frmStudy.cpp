@@ -414,11 +414,10 @@ bool frmStudy::showRow(int id) {
     setLocked(txtCodeIndex, true);
     txtDescription->setText(rs.text(QStringLiteral("Function")));
     txtDevice->setText(rs.text(QStringLiteral("Machine")));
+    // A row without code bytes shows no waveform and has nothing to test, never the row shown before.
     const QByteArray code = rs.bytes(QStringLiteral("Code"));
-    if (!code.isEmpty()) {
-        TestCode = zq::ir::fittedCode(code);
-        DrawIrWave(TestCode, 0, Qt::yellow);
-    }
+    TestCode = code.isEmpty() ? QByteArray() : zq::ir::fittedCode(code);
+    DrawIrWave(TestCode, 0, Qt::yellow);
     return true;
 }
 
@@ -444,8 +443,9 @@ void frmStudy::lstIr_Click() {
     }
     if (!showRow(id)) return;
     if (saveTag.isEmpty()) cmdSave->setEnabled(true);
-    for (QPushButton* b : {cmdTest, cmdDelete, cmdDisplaySrc})
+    for (QPushButton* b : {cmdDelete, cmdDisplaySrc})
         b->setEnabled(true);
+    cmdTest->setEnabled(!TestCode.isEmpty());
 }
 
 void frmStudy::cmdDelete_Click() {
@@ -691,7 +691,7 @@ void frmStudy::mnuStudyAgain_Click() {
 }
 
 void frmStudy::cmdTest_Click() {
-    if (selectedId() < 0) return;
+    if (selectedId() < 0 || TestCode.isEmpty()) return;
     cmdTest->setEnabled(false);
     cmdStudy->setEnabled(false);
     intCommStatus = 1;

@@ -125,6 +125,22 @@ TEST_F(StudyTest, FirstCodeSavedIntoAnEmptyLibraryCanBeExported) {
     EXPECT_TRUE(s.cmdExport->isEnabled());
 }
 
+TEST_F(StudyTest, RowWithoutCodeShowsAndTestsNothingOfTheRowBefore) {
+    cn.execute("INSERT INTO IrCode (ID, Machine, Function) VALUES (4, 'Amp', 'Blank')");
+    frmStudy& s = open();
+    select(0); // row 3, with its code
+    ASSERT_TRUE(s.cmdTest->isEnabled());
+    select(1); // row 4, no code bytes
+    EXPECT_EQ(s.txtDescription->text(), "Blank");
+    EXPECT_TRUE(s.picWave[0]->code.isEmpty());
+    EXPECT_FALSE(s.cmdTest->isEnabled());
+    sim.clearRecords();
+    s.cmdTest_Click();
+    EXPECT_EQ(s.intCommStatus, -1);
+    EXPECT_FALSE(s.timOver.isActive());
+    EXPECT_TRUE(sim.frames().empty());
+}
+
 TEST_F(StudyTest, TestSendsTheStoredCodeOnChannelOne) {
     frmStudy& s = open();
     select(0);
@@ -269,6 +285,7 @@ TEST_F(StudyTest, DeleteAsksAndSelectsTheNeighbourUnlessTheCodeIsUsed) {
         {1});
     frmStudy& s = open();
     QStringList reported;
+    const auto shownReport = frmStudy::usageReport();
     frmStudy::usageReport() = [&](const QString& summary, const QStringList&) { reported << summary; };
     select(2);
     s.cmdDelete_Click();
@@ -290,7 +307,7 @@ TEST_F(StudyTest, DeleteAsksAndSelectsTheNeighbourUnlessTheCodeIsUsed) {
     EXPECT_EQ(s.lstIr->count(), 2);
     EXPECT_EQ(s.txtCodeIndex->text(), "5"); // the last one gone: the one before it
     EXPECT_TRUE(cn.query("SELECT ID FROM IrCode WHERE ID = 8").isEOF());
-    frmStudy::usageReport() = {};
+    frmStudy::usageReport() = shownReport;
 }
 
 TEST_F(StudyTest, ExportThenImportRoundTrip) {
