@@ -487,6 +487,9 @@ void frmRS::lstImport_Click() {
         txtFunction[i]->setText(r->FunctionText);
         txtMachine[i]->setText(r->DeviceText);
         txtIndex[i]->setText(QString::number(number));
+        // Padded texts show from their start.
+        txtFunction[i]->home(false);
+        txtMachine[i]->home(false);
     }
     txtIndex[1]->setFocus();
     txtDevDescription->clear();

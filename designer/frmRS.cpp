@@ -241,8 +241,11 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     trvImport->setHeaderHidden(true);
     lstImport = new QListWidget(fraImport);
     lstImport->hide();
-    im->addWidget(cmdOpen, 0, 0);
-    im->addWidget(cmdImport, 0, 1);
+    auto* importButtons = new QHBoxLayout;
+    importButtons->addWidget(cmdOpen);
+    importButtons->addWidget(cmdImport);
+    importButtons->addStretch(1);
+    im->addLayout(importButtons, 0, 0, 1, 4);
     im->addWidget(trvImport, 1, 0, 1, 4);
     im->addWidget(lstImport, 1, 0, 1, 4);
     for (int i = 0; i < 2; ++i) {

@@ -1288,6 +1288,9 @@ void frmStudy::lstImport_Click() {
         txtIndex[static_cast<std::size_t>(i)]->setText(QString::number(row + 1));
         txtMachine[static_cast<std::size_t>(i)]->setText(r.Machine);
         txtFunction[static_cast<std::size_t>(i)]->setText(r.Function);
+        // Padded texts show from their start.
+        txtMachine[static_cast<std::size_t>(i)]->home(false);
+        txtFunction[static_cast<std::size_t>(i)]->home(false);
     }
     DrawIrWave(r.Code, 1, QColor(0, 0, 255));
     cmdImport->setEnabled(true);

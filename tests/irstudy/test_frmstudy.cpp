@@ -577,6 +577,7 @@ TEST_F(StudyTest, ImportIntoTheSelectedRowShowsTheImportedCode) {
     EXPECT_FALSE(s.lstImport->isHidden());
     s.lstImport->setCurrentRow(1);
     s.lstImport_Click();
+    EXPECT_EQ(s.txtMachine[0]->cursorPosition(), 0); // the padded text shows from its start
     select(2);
     select(1);
     EXPECT_EQ(s.txtIndex[1]->text(), "5");

@@ -394,6 +394,7 @@ TEST_F(RsFileTest, RecordCutSinceListingIsNeitherShownNorImported) {
     ASSERT_EQ(rs->lstImport->count(), 3);
     rs->lstImport->setCurrentRow(1);
     ASSERT_EQ(rs->txtFunction[1]->text().trimmed(), QStringLiteral("TWO"));
+    EXPECT_EQ(rs->txtFunction[1]->cursorPosition(), 0); // the padded text shows from its start
     writeFile(path("old.rs"), fileBytes(path("old.rs")).left(318 * 2 + 200));
     rs->lstImport->setCurrentRow(2);
     EXPECT_TRUE(rs->txtFunction[1]->text().isEmpty()); // never record 2's texts
