@@ -1,12 +1,14 @@
-// The older RS-232 code file of fixed 318-byte records, and what the code editor needs of code files.
+// The older RS-232 code file of fixed 318-byte records, and what the code editors need of code files.
 #pragma once
 
+#include "CodeFile.h"
 #include "db/Connection.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace zq::designer::rscode {
 
@@ -20,13 +22,19 @@ struct LegacyCodeRecord {
     QString CodeText; // 256 bytes: hex entries or a text between double quotes
 };
 
-// Records the list shows: file length / 318, rounded half to even.
-int legacyRecordCount(qint64 fileLength);
-// Record n (from 1) of the file's bytes; a record the file holds only in part is filled with blanks.
-// No value when the record starts past the end.
+// Record n (from 1) of the file's bytes; no value when the file does not hold it whole.
 std::optional<LegacyCodeRecord> legacyRecord(const QByteArray& file, int number);
-// Whether the file holds record n whole.
-bool legacyRecordComplete(qint64 fileLength, int number);
+
+// Whether the serial settings are codes of the library's setting boxes.
+bool isSerialSetting(int baud, int parity, int databit = 8, int flowControl = 0);
+
+// An older code file is taken only when its length is a whole number of records and every record carries a
+// baud and a parity code of the library's: anything else (another kind of file, a cut one) is no such file.
+struct LegacyCodeFile {
+    enum Status { Ok, Empty, Malformed } status = Empty;
+    std::vector<LegacyCodeRecord> records;
+};
+LegacyCodeFile readLegacyCodeFile(const QByteArray& file);
 
 // The code bytes of a record's CodeText.
 struct LegacyBytes {
@@ -34,6 +42,18 @@ struct LegacyBytes {
     QByteArray bytes;
 };
 LegacyBytes legacyCodeBytes(const QString& codeText);
+
+// The makers of a code file, the devices of one type of the maker named `makerText`, and the entries the typed
+// names pick there (outer blanks ignored, letter case kept; -1 when none): an export always writes into the
+// file it names.
+struct ExportChoices {
+    std::vector<codefile::Maker> makers;
+    std::vector<codefile::Device> devices;
+    int maker = -1;
+    int device = -1;
+};
+ExportChoices exportChoices(db::Connection& cn, const QString& makerText, const QString& deviceText,
+                            int deviceType);
 
 // Description, protection password (null when empty) and update time of an existing device.
 void updateExportedDevice(db::Connection& cn, int deviceId, const QString& description,

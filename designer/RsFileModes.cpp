@@ -34,6 +34,10 @@ const QString kImportFailed = QStringLiteral("Rs232控制码导入不成功!");
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
+
+QString absolutePath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
 } // namespace
 
 // ---- export ----
@@ -117,9 +121,11 @@ void frmRS::cmdExportFile_Click() {
                        this);
     if (path.isEmpty()) return;
     txtExportFile->setText(path);
+    listedFile_.clear();
     if (!FileExists(path)) {
         cnCodeFile.reset();
         clearMakers();
+        listedFile_ = absolutePath(path);
         return;
     }
     if (!openCodeFileOn(path)) {
@@ -138,7 +144,32 @@ void frmRS::cmdExportFile_Click() {
         MsgBox(QStringLiteral("指定的控制码文件格式不正确！"), ui::vbExclamation, {}, this);
         return;
     }
+    listedFile_ = absolutePath(path);
     if (cboMaker->count() > 0) cboMaker->setCurrentIndex(0);
+}
+
+void frmRS::relistExportBoxes() {
+    const QString maker = cboMaker->currentText();
+    const QString device = cboDevice->currentText();
+    const QString description = txtDeviceDescription->toPlainText();
+    rscode::ExportChoices c;
+    try {
+        c = rscode::exportChoices(*cnCodeFile, maker, device, codefile::DeviceTypeRs);
+    } catch (const db::DbError&) {
+    }
+    QSignalBlocker a(cboMaker), b(cboDevice);
+    cboMaker->clear();
+    cboDevice->clear();
+    for (const codefile::Maker& m : c.makers)
+        cboMaker->addItem(m.MakerName, m.MakerID);
+    for (const codefile::Device& d : c.devices)
+        cboDevice->addItem(d.DeviceName, d.DeviceID);
+    cboMaker->setCurrentIndex(c.maker);
+    if (c.maker < 0) cboMaker->setEditText(maker);
+    cboDevice->setCurrentIndex(c.device);
+    if (c.device < 0) cboDevice->setEditText(device);
+    txtDeviceDescription->setPlainText(description);
+    listedFile_ = absolutePath(cnCodeFile->path());
 }
 
 void frmRS::cboMaker_Click() {
@@ -193,6 +224,8 @@ void frmRS::exportSave() {
             return;
         }
     }
+    // Boxes filled from another file (the path was typed since): their names are looked up in this one.
+    if (listedFile_ != absolutePath(path)) relistExportBoxes();
     db::Connection& cf = *cnCodeFile;
     const QString makerText = cboMaker->currentText();
     const QString deviceText = cboDevice->currentText().trimmed();
@@ -373,20 +406,21 @@ void frmRS::cmdOpen_Click() {
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    if (bytes.isEmpty()) {
+    const rscode::LegacyCodeFile legacy = rscode::readLegacyCodeFile(bytes);
+    if (legacy.status == rscode::LegacyCodeFile::Empty) {
         MsgBox(QStringLiteral("导入控制码文件为空，不能导入！"), ui::vbExclamation, {}, this);
+    } else if (legacy.status == rscode::LegacyCodeFile::Malformed) {
+        MsgBox(QStringLiteral("指定的控制码文件格式不正确！"), ui::vbExclamation, {}, this);
     } else {
         QSignalBlocker block(lstImport);
         lstImport->clear();
         ui::setTag(lstImport, path);
-        const int n = rscode::legacyRecordCount(bytes.size());
-        for (int i = 1; i <= n; ++i) {
-            const auto r = rscode::legacyRecord(bytes, i);
-            const QString device = r ? r->DeviceText : QString();
-            const QString function = r ? r->FunctionText : QString();
-            auto* item = new QListWidgetItem(FitColumns(QString::number(i), 4) + FitColumns(device, 10) +
-                                             QLatin1Char(' ') + function);
-            item->setData(Qt::UserRole, i);
+        for (std::size_t i = 0; i < legacy.records.size(); ++i) {
+            const rscode::LegacyCodeRecord& r = legacy.records[i];
+            const int n = static_cast<int>(i) + 1;
+            auto* item = new QListWidgetItem(FitColumns(QString::number(n), 4) + FitColumns(r.DeviceText, 10) +
+                                             QLatin1Char(' ') + r.FunctionText);
+            item->setData(Qt::UserRole, n);
             lstImport->addItem(item);
         }
         lstImport->setCurrentRow(-1);
@@ -441,19 +475,24 @@ void frmRS::lstImport_Click() {
     }
     const int number = row + 1;
     QFile file(ui::tag(lstImport));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (rscode::legacyRecordComplete(bytes.size(), number)) {
-            const auto r = rscode::legacyRecord(bytes, number);
-            for (int i = 0; i < 2; ++i) {
-                txtFunction[i]->setText(r->FunctionText);
-                txtMachine[i]->setText(r->DeviceText);
-                txtIndex[i]->setText(QString::number(number));
-            }
-            txtIndex[1]->setFocus();
-            txtDevDescription->clear();
-        }
+    std::optional<rscode::LegacyCodeRecord> r;
+    if (file.open(QIODevice::ReadOnly)) r = rscode::legacyRecord(file.readAll(), number);
+    if (!r) {
+        // The file no longer holds the record whole: nothing of another record is shown or imported.
+        clearImportBoxes();
+        cmdImport->setEnabled(false);
+        return;
     }
+    for (int i = 0; i < 2; ++i) {
+        txtFunction[i]->setText(r->FunctionText);
+        txtMachine[i]->setText(r->DeviceText);
+        txtIndex[i]->setText(QString::number(number));
+        // Padded texts show from their start.
+        txtFunction[i]->home(false);
+        txtMachine[i]->home(false);
+    }
+    txtIndex[1]->setFocus();
+    txtDevDescription->clear();
     cmdImport->setEnabled(true);
 }
 
@@ -560,6 +599,11 @@ void frmRS::cmdImport_Click() {
         if (!b.bytes.isEmpty()) code = b.bytes;
         baud = r->BaudCode;
         parity = r->ParityCode;
+    }
+    // Settings no output can take (a damaged or foreign file) are never stored.
+    if (!rscode::isSerialSetting(baud, parity, databit, flow)) {
+        MsgBox(kImportFailed, ui::vbExclamation, {}, this);
+        return;
     }
     const QString machine = txtMachine[1]->text();
     const QString function = txtFunction[1]->text();

@@ -317,7 +317,10 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
 
 void frmMain::mnuCommu_Click(int index) {
     if (index < 1 || index > 8) return;
-    if (mnuCommTag.toInt() != index && testLearningPort && !testLearningPort(index))
+    // An open infrared code editor learns on the chosen port from now on.
+    frmStudy* study = irCodeEditor(this);
+    const bool changed = study ? study->setLearningPort(index) : mnuCommTag.toInt() != index;
+    if (changed && testLearningPort && !testLearningPort(index))
         MsgBox(QStringLiteral("打开指定端口失败,请重新选择端口!"), zq::ui::vbExclamation, {}, this);
     tickLearningPort(index);
     mnuCommTag = QString::number(index);

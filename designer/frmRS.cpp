@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -240,8 +241,11 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     trvImport->setHeaderHidden(true);
     lstImport = new QListWidget(fraImport);
     lstImport->hide();
-    im->addWidget(cmdOpen, 0, 0);
-    im->addWidget(cmdImport, 0, 1);
+    auto* importButtons = new QHBoxLayout;
+    importButtons->addWidget(cmdOpen);
+    importButtons->addWidget(cmdImport);
+    importButtons->addStretch(1);
+    im->addLayout(importButtons, 0, 0, 1, 4);
     im->addWidget(trvImport, 1, 0, 1, 4);
     im->addWidget(lstImport, 1, 0, 1, 4);
     for (int i = 0; i < 2; ++i) {
@@ -269,6 +273,8 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     txtDevDescription->setReadOnly(true);
     im->addWidget(new QLabel(QStringLiteral("备注"), fraImport), 3, 0);
     im->addWidget(txtDevDescription, 3, 1, 1, 3);
+    for (int column = 0; column < 4; ++column)
+        im->setColumnStretch(column, 1); // source and target boxes equally wide
 
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
@@ -650,13 +656,8 @@ void frmRS::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool frmRS::eventFilter(QObject* watched, QEvent* event) {
-    // A release on the frame (its close box) that closes the window is a close by the user.
-    if (watched == parentWidget() && event->type() == QEvent::MouseButtonRelease) {
-        userClosing_ = true;
-        QTimer::singleShot(0, this, [this] { userClosing_ = false; });
-    }
-    return QWidget::eventFilter(watched, event);
+void frmRS::watchUserCloses(QMdiSubWindow* frame) {
+    markUserCloses(frame, this, userClosing_);
 }
 
 void frmRS::closeEvent(QCloseEvent* event) {
@@ -717,6 +718,45 @@ void frmRS::onUnload() {
 
 namespace zq::designer {
 
+namespace {
+// A release on the frame (its close box) that closes the window is a close by the user.
+class UserCloseMarker : public QObject {
+public:
+    UserCloseMarker(QMdiSubWindow* frame, QWidget* editor, bool& userClosing)
+        : QObject(editor), editor_(editor), userClosing_(userClosing) {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && editor_) {
+            userClosing_ = true;
+            QTimer::singleShot(0, editor_, [flag = &userClosing_] { *flag = false; });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> editor_;
+    bool& userClosing_;
+};
+} // namespace
+
+void markUserCloses(QMdiSubWindow* frame, QWidget* editor, bool& userClosing) {
+    new UserCloseMarker(frame, editor, userClosing);
+    // The window menu's close (also Ctrl+F4) closes with the flag raised.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* a : frame->systemMenu() ? frame->systemMenu()->actions() : QList<QAction*>{})
+        if (!closeKeys.isEmpty() && a->shortcuts() == closeKeys) {
+            QObject::disconnect(a, &QAction::triggered, frame, nullptr);
+            QObject::connect(a, &QAction::triggered, editor, [frame, &userClosing] {
+                userClosing = true;
+                frame->close();
+                userClosing = false;
+            });
+        }
+}
+
 frmRS* rsCodeEditor() {
     return gEditor.data();
 }
@@ -738,7 +778,7 @@ frmRS* openRsCodeEditor(frmMain* main) {
     QMdiSubWindow* sub = main->mdiArea->addSubWindow(
         editor, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->installEventFilter(editor);
+    editor->watchUserCloses(sub);
     gEditor = editor;
     editor->Form_Load();
     sub->show();

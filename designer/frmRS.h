@@ -19,6 +19,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmMain;
+class QMdiSubWindow;
 namespace zq::db {
 class Connection;
 }
@@ -96,6 +97,8 @@ public:
     QString mode() const;
     // Unloads the editor without its user-close step (another menu of the main window).
     void unloadByCode();
+    // Closes the user starts on `frame` run the user-close step.
+    void watchUserCloses(QMdiSubWindow* frame);
     // The stored verifier of the shown code's password (hash bytes; empty when unprotected).
     const QByteArray& shownPassword() const { return storedPassword_; }
     // Ctrl+N of the form.
@@ -107,7 +110,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillSettingBoxes();
@@ -122,10 +124,13 @@ private:
     void clearMakers();
     bool openCodeFileOn(const QString& path);
     bool selectTypedItem(QComboBox* box);
+    // Refills the maker and device boxes from the open code file, keeping the typed names.
+    void relistExportBoxes();
     void clearImportBoxes();
     void upsertListItem(int id, const QString& machine, const QString& function);
     std::unique_ptr<zq::db::Connection> cnCodeFile;
     QString treeFile_;          // the code file the tree was filled from
+    QString listedFile_;        // the code file cboMaker and cboDevice were filled from
     QByteArray storedPassword_; // verifier of the shown code's password, kept unless one is typed
     bool passwordTyped_ = false;
     bool userClosing_ = false;
@@ -134,6 +139,9 @@ private:
 };
 
 namespace zq::designer {
+// A close the user starts on an editor's frame (its close box, its window menu, Ctrl+F4) raises `userClosing`
+// while it runs; a close by code leaves it down.
+void markUserCloses(QMdiSubWindow* frame, QWidget* editor, bool& userClosing);
 // mnu232code and the toolbar button "232控制码": leave design mode, unload other windows, show the editor.
 frmRS* openRsCodeEditor(frmMain* main);
 // The open editor, if any.

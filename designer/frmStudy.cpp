@@ -7,11 +7,13 @@
 #include "Helpers.h"
 #include "IrWaveform.h"
 #include "PropertyActions.h"
+#include "RsCodeFiles.h"
 #include "Settings.h"
 #include "comm/SerialPort.h"
 #include "frmMain.h"
 #include "frmMessage.h"
 #include "frmProperty.h"
+#include "frmRS.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
 #include "ui/FileDialog.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -72,6 +75,10 @@ int readIndex(const QString& text) {
     return zq::ValInt(text);
 }
 
+QString absolutePath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
 QString codeFileFilterIrc() {
     return QStringLiteral("(*.irc)红外码文件 (*.irc);;(*.*)所有文件 (*)");
 }
@@ -118,17 +125,11 @@ std::function<QString()>& frmStudy::passwordPrompt() {
 std::function<void(const QString&, const QStringList&)>& frmStudy::usageReport() {
     static std::function<void(const QString&, const QStringList&)> report = [](const QString& summary,
                                                                                const QStringList& lines) {
-        QDialog d;
-        d.setWindowTitle(QStringLiteral("控制码使用情况"));
-        auto* lay = new QVBoxLayout(&d);
-        lay->addWidget(new QLabel(summary, &d));
-        auto* list = new QListWidget(&d);
-        list->addItems(lines);
-        lay->addWidget(list);
-        auto* exit = new QPushButton(QStringLiteral("退出"), &d);
-        QObject::connect(exit, &QPushButton::clicked, &d, &QDialog::reject);
-        lay->addWidget(exit);
-        d.exec();
+        frmUsedCodeDetail report(QApplication::activeWindow());
+        report.lblSummary->setText(summary);
+        report.lstSummary->clear();
+        report.lstSummary->addItems(lines);
+        report.exec();
     };
     return report;
 }
@@ -209,36 +210,38 @@ frmStudy::frmStudy(zq::db::Connection& cn, frmMain* main, QWidget* parent)
     connect(lstIrExport, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstIr->setCurrentRow(lstIrExport->row(item)); });
 
-    // Import frame.
+    // Import frame: the file's tree or records on the left, source and target on the right; the library
+    // list stays beside it.
     fraImport = place(new QGroupBox(fraStudy), 2700, 1845, 7125, 3840);
+    trvImport = place(new QTreeWidget(fraImport), 120, 240, 2700, 3480);
+    trvImport->setHeaderHidden(true);
+    trvImport->hide();
+    lstImport = place(new QListWidget(fraImport), 120, 240, 2700, 3480);
+    lstImport->hide();
     for (int i = 0; i < 2; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
         auto* f = place(new QGroupBox(i == 0 ? QStringLiteral("源码") : QStringLiteral("目标码"), fraImport),
-                        150 + i * 3500, 300, 3400, 1900);
-        label(f, QStringLiteral("控制码索引"), 100, 300);
-        txtIndex[static_cast<std::size_t>(i)] = place(new QLineEdit(f), 1200, 300, 2000, 300);
-        label(f, QStringLiteral("设备描述"), 100, 800);
-        txtMachine[static_cast<std::size_t>(i)] = place(new QLineEdit(f), 1200, 800, 2000, 300);
-        label(f, QStringLiteral("功能描述"), 100, 1300);
-        txtFunction[static_cast<std::size_t>(i)] = place(new QLineEdit(f), 1200, 1300, 2000, 300);
+                        2940, 150 + i * 1380, 4050, 1320);
+        label(f, QStringLiteral("控制码索引"), 100, 270, 1000);
+        txtIndex[k] = place(new QLineEdit(f), 1150, 270, 2750, 300);
+        label(f, QStringLiteral("设备描述"), 100, 620, 1000);
+        txtMachine[k] = place(new QLineEdit(f), 1150, 620, 2750, 300);
+        label(f, QStringLiteral("功能描述"), 100, 970, 1000);
+        txtFunction[k] = place(new QLineEdit(f), 1150, 970, 2750, 300);
     }
     for (QLineEdit* b : {txtIndex[0], txtMachine[0], txtFunction[0]})
         b->setReadOnly(true);
     txtIndex[1]->setMaxLength(5);
     txtIndex[1]->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    label(fraImport, QStringLiteral("设备备注"), 150, 2350);
-    txtDevDescription = place(new QLineEdit(fraImport), 1300, 2350, 5500, 300);
+    label(fraImport, QStringLiteral("设备备注"), 3040, 2950, 1000);
+    txtDevDescription = place(new QLineEdit(fraImport), 4090, 2950, 2900, 300);
     txtDevDescription->setReadOnly(true);
-    cmdImport = place(new QPushButton(QStringLiteral("→"), fraImport), 5000, 3000, 800, 420);
+    cmdImport = place(new QPushButton(QStringLiteral("→"), fraImport), 5040, 3330, 900, 420);
     cmdImport->setToolTip(QStringLiteral("导入控制码"));
-    cmdOpen = place(new QPushButton(QStringLiteral("打开"), fraImport), 6000, 3000, 900, 420);
+    cmdOpen = place(new QPushButton(QStringLiteral("打开"), fraImport), 6090, 3330, 900, 420);
     cmdOpen->setToolTip(QStringLiteral("导入控制码"));
     fraImport->hide();
-    trvImport = place(new QTreeWidget(fraStudy), 135, 1920, 2490, 4155);
-    trvImport->setHeaderHidden(true);
-    trvImport->hide();
-    lstImport = place(new QListWidget(fraStudy), 135, 1920, 2490, 4155);
-    lstImport->hide();
     connect(cmdImport, &QPushButton::clicked, this, &frmStudy::cmdImport_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmStudy::cmdOpen_Click);
     connect(trvImport, &QTreeWidget::itemClicked, this,
@@ -363,6 +366,7 @@ void frmStudy::hideLearningPrompt() {
 }
 
 void frmStudy::restoreButtons() {
+    endExchange();
     const bool selected = selectedId() >= 0;
     cmdTest->setEnabled(selected);
     cmdDelete->setEnabled(selected);
@@ -371,8 +375,55 @@ void frmStudy::restoreButtons() {
     cmdStudy->setEnabled(true);
 }
 
+void frmStudy::setLearningUnderWay(bool on) {
+    lstIr->setEnabled(!on);
+    picIrSrc->setEnabled(!on);
+    if (on) {
+        for (QPushButton* b : {cmdSave, cmdDelete, cmdImportCode, cmdExport, cmdDisplaySrc})
+            b->setEnabled(false);
+        return;
+    }
+    const bool selected = selectedId() >= 0;
+    cmdSave->setEnabled(selected || codeWaiting_);
+    cmdDelete->setEnabled(selected);
+    cmdDisplaySrc->setEnabled(selected);
+    cmdImportCode->setEnabled(true);
+    cmdExport->setEnabled(lstIr->count() > 0);
+}
+
+void frmStudy::endExchange() {
+    const bool learning = exchange_ == Exchange::Learning;
+    exchange_ = Exchange::None;
+    if (learning) setLearningUnderWay(false);
+}
+
+void frmStudy::dropLearnedCode() {
+    LearnedCode.clear();
+    codeWaiting_ = false;
+}
+
+bool frmStudy::showRow(int id) {
+    zq::db::Recordset rs;
+    try {
+        rs = cn_.query(QStringLiteral("SELECT ID, Machine, Function, Code FROM IrCode WHERE ID = ?"), {id});
+    } catch (const zq::db::DbError&) {
+        return false;
+    }
+    if (rs.isEOF()) return false;
+    txtCodeIndex->setText(QString::number(id));
+    setLocked(txtCodeIndex, true);
+    txtDescription->setText(rs.text(QStringLiteral("Function")));
+    txtDevice->setText(rs.text(QStringLiteral("Machine")));
+    // A row without code bytes shows no waveform and has nothing to test, never the row shown before.
+    const QByteArray code = rs.bytes(QStringLiteral("Code"));
+    TestCode = code.isEmpty() ? QByteArray() : zq::ir::fittedCode(code);
+    DrawIrWave(TestCode, 0, Qt::yellow);
+    return true;
+}
+
 void frmStudy::lstIr_Click() {
     intCommStatus = -1;
+    dropLearnedCode();
     picIrSrc->hide();
     const int id = selectedId();
     if (id < 0) {
@@ -381,29 +432,20 @@ void frmStudy::lstIr_Click() {
             b->setEnabled(false);
         return;
     }
-    zq::db::Recordset rs;
-    try {
-        rs = cn_.query(QStringLiteral("SELECT ID, Machine, Function, Code FROM IrCode WHERE ID = ?"), {id});
-    } catch (const zq::db::DbError&) {
-        return;
-    }
-    if (rs.isEOF()) return;
     if (!fraImport->isHidden()) {
+        try {
+            if (cn_.query(QStringLiteral("SELECT ID FROM IrCode WHERE ID = ?"), {id}).isEOF()) return;
+        } catch (const zq::db::DbError&) {
+            return;
+        }
         txtIndex[1]->setText(QString::number(id));
         return;
     }
-    txtCodeIndex->setText(QString::number(id));
-    setLocked(txtCodeIndex, true);
-    txtDescription->setText(rs.text(QStringLiteral("Function")));
-    txtDevice->setText(rs.text(QStringLiteral("Machine")));
-    const QByteArray code = rs.bytes(QStringLiteral("Code"));
-    if (!code.isEmpty()) {
-        TestCode = zq::ir::fittedCode(code);
-        DrawIrWave(TestCode, 0, Qt::yellow);
-    }
+    if (!showRow(id)) return;
     if (saveTag.isEmpty()) cmdSave->setEnabled(true);
-    for (QPushButton* b : {cmdTest, cmdDelete, cmdDisplaySrc})
+    for (QPushButton* b : {cmdDelete, cmdDisplaySrc})
         b->setEnabled(true);
+    cmdTest->setEnabled(!TestCode.isEmpty());
 }
 
 void frmStudy::cmdDelete_Click() {
@@ -521,7 +563,7 @@ void frmStudy::putEntry(int id, const QString& text) {
 
 void frmStudy::cmdSave_Click() {
     if (saveTag == QStringLiteral("Export")) return saveExport();
-    if (!saveTag.isEmpty()) return;
+    if (!saveTag.isEmpty() || exchange_ == Exchange::Learning) return;
     const int id = readIndex(txtCodeIndex->text());
     if (id < 1 || id > 32767) {
         // An index outside the 16-bit range can never be stored either.
@@ -537,7 +579,9 @@ void frmStudy::cmdSave_Click() {
                                    rs.text(QStringLiteral("Function"));
             if (MsgBox(prompt, ui::vbQuestion + ui::vbYesNo) != ui::vbYes) return;
         }
-        const bool withCode = intCommStatus == 2;
+        // Only a whole learned or redrawn code is ever written over the stored one.
+        const bool withCode = intCommStatus == 2 && codeWaiting_ && !LearnedCode.isEmpty();
+        cn_.BeginTrans();
         if (!exists)
             cn_.execute(QStringLiteral("INSERT INTO IrCode (ID, Machine, Function) VALUES (?, ?, ?)"),
                         {id, txtDevice->text(), txtDescription->text()});
@@ -546,15 +590,23 @@ void frmStudy::cmdSave_Click() {
                         {txtDevice->text(), txtDescription->text(), id});
         if (withCode)
             cn_.execute(QStringLiteral("UPDATE IrCode SET Code = ? WHERE ID = ?"), {LearnedCode, id});
+        cn_.CommitTrans();
         if (withCode) {
             intCommStatus = -1;
             DrawIrWave(LearnedCode, 0, Qt::yellow);
         }
     } catch (const zq::db::DbError& e) {
+        if (cn_.inTransaction()) {
+            try {
+                cn_.RollbackTrans();
+            } catch (const zq::db::DbError&) {
+            }
+        }
         MsgBox(QStringLiteral("保存红外码失败！\n\n") + e.text(), ui::vbExclamation);
         return;
     }
     putEntry(id, entryText(id, txtDevice->text(), txtDescription->text()));
+    cmdExport->setEnabled(true); // the library has a code now
     for (int row = 0; row < lstIr->count(); ++row)
         if (lstIr->item(row)->data(Qt::UserRole).toInt() == id) {
             lstIr->setCurrentRow(row);
@@ -566,12 +618,14 @@ void frmStudy::cmdSave_Click() {
 
 void frmStudy::cmdExit_Click() {
     if (saveTag.isEmpty()) {
-        close();
+        userClosing_ = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+        userClosing_ = false;
     } else if (saveTag == QStringLiteral("Import")) {
         fraImport->hide();
-        trvImport->hide();
-        lstImport->hide();
-        lstIr->show();
         fraIrDetail->show();
         if (selectedId() >= 0)
             for (QPushButton* b : {cmdSave, cmdTest, cmdDelete})
@@ -583,6 +637,7 @@ void frmStudy::cmdExit_Click() {
         saveTag.clear();
     } else if (saveTag == QStringLiteral("Export")) {
         txtExportFile->clear();
+        listedFile_.clear();
         cboMaker->clear();
         cboDevice->clear();
         txtDeviceDescription->clear();
@@ -609,6 +664,9 @@ void frmStudy::cmdStudy_Click() {
 void frmStudy::beginLearning(bool newCode) {
     setLocked(txtCodeIndex, !newCode);
     intCommStatus = 0;
+    dropLearnedCode();
+    exchange_ = Exchange::Learning;
+    setLearningUnderWay(true);
     setStatusText(QStringLiteral("正在连接红外抓码器.. ..."));
     cmdStudy->setEnabled(false);
     cmdTest->setEnabled(false);
@@ -633,35 +691,42 @@ void frmStudy::mnuStudyAgain_Click() {
 }
 
 void frmStudy::cmdTest_Click() {
-    if (selectedId() < 0) return;
+    if (selectedId() < 0 || TestCode.isEmpty()) return;
     cmdTest->setEnabled(false);
     cmdStudy->setEnabled(false);
     intCommStatus = 1;
+    dropLearnedCode();
+    exchange_ = Exchange::Test;
     requests_->LinkLearner();
 }
 
 void frmStudy::MSComm1_OnComm() {
+    // Answers that come after the exchange ended (a time-out, a cancel) start nothing.
+    if (exchange_ == Exchange::None) return;
+    const bool learning = exchange_ == Exchange::Learning;
     const int count = MSComm1->InBufferCount();
     if (count != 6 && count != 7 && count != 10 && count != 262) return;
     const QByteArray in = MSComm1->Input();
     using namespace zq::maker;
     if (in.size() == 10) {
-        if (!isLinkReply(in)) return;
+        if (!isLinkReply(in) || (learning && intCommStatus != 0)) return;
         timOver.stop();
         QApplication::beep();
         setStatusText(QStringLiteral("联机成功！"));
-        if (intCommStatus == 0) {
+        if (learning) {
             intCommStatus = 2;
             requests_->StartLearning();
         } else {
             requests_->SendIrCodeRequest(0, 1);
         }
     } else if (in.size() == 7 && isOkReply(in)) {
+        if (learning && intCommStatus != 2) return;
         timOver.stop();
-        if (intCommStatus == 2) {
+        if (learning) {
             setStatusText(QStringLiteral("红外学习完成，正在接收数据... ..."));
             requests_->ReadLearnedCode();
         } else {
+            endExchange();
             setStatusText(QStringLiteral("红外控制结束。"));
             MSComm1->setPortOpen(false);
             cmdTest->setEnabled(true);
@@ -670,13 +735,19 @@ void frmStudy::MSComm1_OnComm() {
             MsgBox(QStringLiteral("红外测试结束！"), ui::vbInformation);
         }
     } else if (in.size() == 7 && isLearnAbortReply(in)) {
+        if (!learning) return;
         timOver.stop();
         hideLearningPrompt();
+        // Nothing learned waits to be saved.
+        endExchange();
+        intCommStatus = -1;
+        dropLearnedCode();
         MsgBox(QStringLiteral("红外学习中断！"), ui::vbExclamation, QStringLiteral("提示信息"));
         setStatusText(QStringLiteral("红外控制码编辑"));
         cmdStudy->setEnabled(true);
         cmdTest->setEnabled(true);
     } else if (in.size() == 6 && isReadyReply(in)) {
+        if (learning) return;
         setStatusText(QStringLiteral("红外控制连接成功，正在发码... ..."));
         timOver.stop();
         try {
@@ -693,10 +764,12 @@ void frmStudy::MSComm1_OnComm() {
         timOver.start();
     } else if (in.size() == 262) {
         const QByteArray code = learnedCodeOf(in);
-        if (code.isEmpty()) return;
+        if (code.isEmpty() || !learning || intCommStatus != 2) return;
         setStatusText(QStringLiteral("红外码编辑  就绪..."));
         timOver.stop();
         LearnedCode = code;
+        codeWaiting_ = true;
+        endExchange();
         DrawIrWave(LearnedCode, 1, QColor(255, 0, 0));
         hideLearningPrompt();
         MSComm1->setPortOpen(false);
@@ -708,6 +781,10 @@ void frmStudy::MSComm1_OnComm() {
 
 void frmStudy::timOver_Timer() {
     timOver.stop();
+    // Over before the message shows: an answer arriving while it is up is ignored.
+    endExchange();
+    dropLearnedCode();
+    hideLearningPrompt();
     switch (intCommStatus) {
     case 0:
         QApplication::beep();
@@ -732,6 +809,8 @@ void frmStudy::timOver_Timer() {
 
 void frmStudy::cmdMessageCancel_Click() {
     timOver.stop();
+    endExchange();
+    dropLearnedCode();
     cmdStudy->setEnabled(true);
     lstIr_Click();
     hideLearningPrompt();
@@ -804,6 +883,7 @@ void frmStudy::cmdRedraw_Click() {
     }
     LearnedCode = *code;
     intCommStatus = 2;
+    codeWaiting_ = true;
     DrawIrWave(LearnedCode, 1, QColor(0, 0, 255));
 }
 
@@ -814,6 +894,9 @@ void frmStudy::releaseCodeFile() {
 }
 
 bool frmStudy::openCodeFileAt(const QString& path) {
+    cnCodeFile.reset();
+    // An empty file is never opened as a database: that would write a database header into it.
+    if (QFileInfo(path).size() <= 0) return false;
     cnCodeFile = std::make_unique<zq::db::Connection>();
     try {
         zq::codefile::openCodeFile(*cnCodeFile, path);
@@ -881,14 +964,44 @@ void frmStudy::cmdExportFile_Click() {
     if (!zq::FileExists(path)) {
         releaseCodeFile();
         fillMakers();
+        listedFile_ = absolutePath(path);
         return;
     }
     if (!openCodeFileAt(path)) {
         fillMakers();
+        listedFile_.clear();
         MsgBox(QStringLiteral("指定的红外码文件格式不正确！"), ui::vbExclamation);
         return;
     }
     fillMakers();
+    listedFile_ = absolutePath(path);
+}
+
+void frmStudy::relistExportBoxes() {
+    const QString maker = cboMaker->currentText();
+    const QString device = cboDevice->currentText();
+    const QString description = txtDeviceDescription->toPlainText();
+    zq::designer::rscode::ExportChoices c;
+    try {
+        c = zq::designer::rscode::exportChoices(*cnCodeFile, maker, device, zq::codefile::DeviceTypeIr);
+    } catch (const zq::db::DbError&) {
+    }
+    cboMaker->setProperty("Tag", QStringLiteral("Program"));
+    cboDevice->setProperty("Tag", QStringLiteral("Program"));
+    cboMaker->clear();
+    cboDevice->clear();
+    for (const auto& m : c.makers)
+        cboMaker->addItem(m.MakerName, m.MakerID);
+    for (const auto& d : c.devices)
+        cboDevice->addItem(d.DeviceName, d.DeviceID);
+    cboMaker->setCurrentIndex(c.maker);
+    if (c.maker < 0) cboMaker->setEditText(maker);
+    cboDevice->setCurrentIndex(c.device);
+    if (c.device < 0) cboDevice->setEditText(device);
+    txtDeviceDescription->setPlainText(description);
+    cboMaker->setProperty("Tag", QString());
+    cboDevice->setProperty("Tag", QString());
+    listedFile_ = absolutePath(cnCodeFile->path());
 }
 
 void frmStudy::cboMaker_Click() {
@@ -962,6 +1075,7 @@ void frmStudy::saveExport() {
                 MsgBox(QStringLiteral("不能重新生成红外码文件，导出失败！"), ui::vbExclamation);
                 return;
             }
+            listedFile_.clear();
             if (!zq::codefile::CreateCodeFile(path)) return;
             if (!openCodeFileAt(path)) {
                 MsgBox(QStringLiteral("保存红外码文件失败！"), ui::vbExclamation);
@@ -969,6 +1083,8 @@ void frmStudy::saveExport() {
             }
         }
     }
+    // Boxes filled from another file (the path was typed since): their names are looked up in this one.
+    if (listedFile_ != absolutePath(path)) relistExportBoxes();
     zq::db::Connection& cf = *cnCodeFile;
     const int makerIndex = matchEntry(cboMaker);
     const int deviceIndex = matchEntry(cboDevice);
@@ -1076,7 +1192,6 @@ void frmStudy::showImportTree() {
     trvImport->show();
     trvImport->setFocus();
     lstImport->hide();
-    lstIr->hide();
 }
 
 void frmStudy::cmdOpen_Click() {
@@ -1105,7 +1220,6 @@ void frmStudy::cmdOpen_Click() {
     }
     lstImport->show();
     trvImport->hide();
-    lstIr->hide();
     lstImport->setFocus();
 }
 
@@ -1174,6 +1288,9 @@ void frmStudy::lstImport_Click() {
         txtIndex[static_cast<std::size_t>(i)]->setText(QString::number(row + 1));
         txtMachine[static_cast<std::size_t>(i)]->setText(r.Machine);
         txtFunction[static_cast<std::size_t>(i)]->setText(r.Function);
+        // Padded texts show from their start.
+        txtMachine[static_cast<std::size_t>(i)]->home(false);
+        txtFunction[static_cast<std::size_t>(i)]->home(false);
     }
     DrawIrWave(r.Code, 1, QColor(0, 0, 255));
     cmdImport->setEnabled(true);
@@ -1239,8 +1356,13 @@ void frmStudy::cmdImport_Click() {
     for (int row = 0; row < lstIr->count(); ++row)
         if (lstIr->item(row)->data(Qt::UserRole).toInt() == id) {
             lstIr->scrollToItem(lstIr->item(row), QAbstractItemView::PositionAtTop);
-            if (row == lstIr->currentRow() && !code.isEmpty())
-                DrawIrWave(zq::ir::fittedCode(code), 0, Qt::yellow);
+            // The selected row was replaced: its detail boxes show the imported code, so a later Save
+            // keeps it.
+            if (row == lstIr->currentRow() && selectedId() == id) {
+                intCommStatus = -1;
+                dropLearnedCode();
+                showRow(id);
+            }
         }
 }
 
@@ -1254,15 +1376,38 @@ void frmStudy::queryUnload() {
 }
 
 void frmStudy::closeEvent(QCloseEvent* event) {
-    if (!QCoreApplication::closingDown() && !(main_ && !main_->isVisible())) queryUnload();
+    if (userClosing_ && !QCoreApplication::closingDown()) queryUnload();
     endOfUnload();
     event->accept();
+}
+
+void frmStudy::unloadByCode() {
+    userClosing_ = false;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmStudy::watchUserCloses(QMdiSubWindow* frame) {
+    zq::designer::markUserCloses(frame, this, userClosing_);
+}
+
+bool frmStudy::setLearningPort(int port) {
+    if (MSComm1->CommPort() == port) return false;
+    if (MSComm1->PortOpen()) MSComm1->setPortOpen(false);
+    try {
+        MSComm1->setCommPort(port);
+    } catch (const zq::comm::CommError&) {
+    }
+    return true;
 }
 
 void frmStudy::endOfUnload() {
     if (unloaded_) return;
     unloaded_ = true;
     timOver.stop();
+    exchange_ = Exchange::None;
     hideLearningPrompt();
     if (main_) {
         main_->tbIrCode->setEnabled(true);
@@ -1273,13 +1418,19 @@ void frmStudy::endOfUnload() {
     if (MSComm1->PortOpen()) MSComm1->setPortOpen(false);
 }
 
-frmStudy* openIrCodeEditor(frmMain* main) {
+frmStudy* irCodeEditor(frmMain* main) {
     if (!main) return nullptr;
     for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-        if (auto* open = qobject_cast<frmStudy*>(sub->widget())) {
-            main->mdiArea->setActiveSubWindow(sub);
-            return open;
-        }
+        if (auto* open = qobject_cast<frmStudy*>(sub->widget())) return open;
+    return nullptr;
+}
+
+frmStudy* openIrCodeEditor(frmMain* main) {
+    if (!main) return nullptr;
+    if (frmStudy* open = irCodeEditor(main)) {
+        main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
+        return open;
+    }
     if (main->canvas()) zq::designer::LeaveDesignMode();
     const zq::designer::DesignWindows& w = main->designWindows();
     for (QMdiSubWindow* sub : main->mdiArea->subWindowList()) {
@@ -1292,6 +1443,7 @@ frmStudy* openIrCodeEditor(frmMain* main) {
         main->mdiArea->addSubWindow(study, Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint |
                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    study->watchUserCloses(sub);
     sub->show();
     study->show();
     return study;

@@ -25,6 +25,7 @@ class QScrollBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QMenu;
+class QMdiSubWindow;
 class frmMain;
 class frmMessage;
 
@@ -132,6 +133,14 @@ public:
 
     // The user's closing (close box, Exit in normal mode): design mode and the property window's list refill.
     void queryUnload();
+    // The learning port chosen in the main window's menu; an open port is closed first. True when it changed.
+    bool setLearningPort(int port);
+    // A whole learned or redrawn code waits to be saved.
+    bool codeWaiting() const { return codeWaiting_; }
+    // Closes the window without the user's closing step (another editor opens).
+    void unloadByCode();
+    // Closes the user starts on `frame` run the user's closing step.
+    void watchUserCloses(QMdiSubWindow* frame);
     // Status panel 1 of the main window (kept here too).
     QString statusText() const { return status_; }
 
@@ -150,6 +159,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    enum class Exchange { None, Learning, Test };
+    // While a learning runs the library list and the buttons that change it wait.
+    void setLearningUnderWay(bool on);
+    // Ends the exchange under way; answers that come later are ignored.
+    void endExchange();
+    void dropLearnedCode();
+    // The detail boxes, TestCode and the upper strip from the IrCode row; false when there is none.
+    bool showRow(int id);
     void fillList();
     QString entryText(int id, const QString& machine, const QString& function, bool blank = true) const;
     int selectedId() const;
@@ -159,6 +176,8 @@ private:
     void releaseCodeFile();
     bool openCodeFileAt(const QString& path);
     void fillMakers();
+    // Refills the maker and device boxes from the open code file, keeping the typed names.
+    void relistExportBoxes();
     void showImportTree();
 
     zq::db::Connection& cn_;
@@ -166,7 +185,13 @@ private:
     std::unique_ptr<zq::maker::LearningRequests> requests_;
     QString status_;
     bool unloaded_ = false;
+    Exchange exchange_ = Exchange::None;
+    bool codeWaiting_ = false;
+    bool userClosing_ = false;
+    QString listedFile_; // the code file cboMaker and cboDevice were filled from
 };
 
 // The main window's "红外码编辑": leaves design mode, closes the other editors and shows the code editor.
 frmStudy* openIrCodeEditor(frmMain* main);
+// The open code editor, if any.
+frmStudy* irCodeEditor(frmMain* main);

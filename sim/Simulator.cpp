@@ -149,7 +149,7 @@ struct Simulator::Shared {
     std::map<int, QByteArray> panelIr;
     std::vector<int> panelBlocks;
     SimSettings s;
-    std::array<int, 5> faults{}; // remaining answers per Fault; -1 without end
+    std::array<int, kFaultCount> faults{}; // remaining answers per Fault; -1 without end
     std::vector<Event> events;
     std::vector<Received> received;
     QString terminal;
@@ -277,6 +277,10 @@ private:
     void record(Event::Kind kind, const QByteArray& bytes, qint64 at = 0) {
         std::lock_guard lock(sh_->m);
         sh_->events.push_back({at ? at : nowUs(), kind, bytes});
+    }
+
+    bool isLearnFrame(const QByteArray& frame) const {
+        return role() == Role::Learner && quint8(frame[6]) == cmd::Learn;
     }
 
     bool takeFault(Fault f) {
@@ -469,6 +473,10 @@ private:
         {
             std::lock_guard lock(sh_->m);
             r = replyTo(frame, sh_->s);
+        }
+        if (isLearnFrame(frame)) {
+            if (takeFault(Fault::LearnSilence)) return;
+            if (takeFault(Fault::LearnAbort)) r.bytes = answer::learnAbortReply();
         }
         if (takeFault(Fault::ErrorAnswers)) r = {answer::errorReply(), 0, 0};
         intake_ = r.intake;

@@ -30,7 +30,10 @@ enum class Fault {
     Split,        // each answer goes out in two writes, splitGapMs apart
     Joined,       // each answer goes out joined with the next bytes (joinedExtra)
     Garbage,      // garbage bytes go out before each answer
+    LearnAbort,   // a learner ends the learning with "ERROR6", 0x13 (counted per learn frame)
+    LearnSilence, // a learner takes the learn frame and never answers it (counted per learn frame)
 };
+inline constexpr int kFaultCount = 7;
 
 struct Event {
     enum Kind {

@@ -29,6 +29,8 @@ std::optional<zq::sim::Fault> faultNamed(const QString& name) {
     if (name == QLatin1String("split")) return Fault::Split;
     if (name == QLatin1String("joined")) return Fault::Joined;
     if (name == QLatin1String("garbage")) return Fault::Garbage;
+    if (name == QLatin1String("abort")) return Fault::LearnAbort;
+    if (name == QLatin1String("learn-silence")) return Fault::LearnSilence;
     return std::nullopt;
 }
 
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
                  QStringLiteral("2")});
     p.addOption({QStringLiteral("baud"), QStringLiteral("Pacing speed (default: the port's)."), QStringLiteral("N")});
     p.addOption({QStringLiteral("fault"),
-                 QStringLiteral("silence, error, split, joined or garbage; may repeat."), QStringLiteral("NAME")});
+                 QStringLiteral("silence, error, split, joined, garbage, abort (a learning ends with ERROR6)\n"
+                                "or learn-silence (a learning is never answered); may repeat."), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("role"), QStringLiteral("controller (default), learner or panel."), QStringLiteral("ROLE"),
                  QStringLiteral("controller")});
     p.addOption({QStringLiteral("no-pace"), QStringLiteral("Answer at once instead of at the line's speed.")});

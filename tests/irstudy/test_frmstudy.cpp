@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include "CodeFile.h"
+#include "ControllerFrames.h"
+#include "RowText.h"
 #include "IrWaveform.h"
 #include "Schema.h"
 #include "frmMessage.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +24,10 @@
 using namespace simtest;
 
 namespace {
+
+QByteArray storedCode(zq::db::Connection& cn, int id) {
+    return cn.query("SELECT Code FROM IrCode WHERE ID = ?", {id}).bytes("Code");
+}
 
 class StudyTest : public zqtest::TempFolderTest {
 protected:
@@ -103,6 +110,35 @@ TEST_F(StudyTest, NewCodeIsLearnedThroughTheLearnerAndSaved) {
     cn.execute("UPDATE IrCode SET Code = ? WHERE ID = 9", {QByteArray("\x01\x02", 2)});
     s.cmdSave_Click();
     EXPECT_EQ(cn.query("SELECT Code FROM IrCode WHERE ID = 9").bytes("Code"), QByteArray("\x01\x02", 2));
+}
+
+TEST_F(StudyTest, FirstCodeSavedIntoAnEmptyLibraryCanBeExported) {
+    cn.execute("DELETE FROM IrCode");
+    frmStudy& s = open();
+    EXPECT_FALSE(s.cmdExport->isEnabled());
+    zqtest::MsgBoxRecorder boxes;
+    s.cmdStudy_Click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+    EXPECT_EQ(s.txtCodeIndex->text(), "1");
+    s.cmdSave_Click();
+    EXPECT_EQ(storedCode(cn, 1), sim.learnedCode());
+    EXPECT_TRUE(s.cmdExport->isEnabled());
+}
+
+TEST_F(StudyTest, RowWithoutCodeShowsAndTestsNothingOfTheRowBefore) {
+    cn.execute("INSERT INTO IrCode (ID, Machine, Function) VALUES (4, 'Amp', 'Blank')");
+    frmStudy& s = open();
+    select(0); // row 3, with its code
+    ASSERT_TRUE(s.cmdTest->isEnabled());
+    select(1); // row 4, no code bytes
+    EXPECT_EQ(s.txtDescription->text(), "Blank");
+    EXPECT_TRUE(s.picWave[0]->code.isEmpty());
+    EXPECT_FALSE(s.cmdTest->isEnabled());
+    sim.clearRecords();
+    s.cmdTest_Click();
+    EXPECT_EQ(s.intCommStatus, -1);
+    EXPECT_FALSE(s.timOver.isActive());
+    EXPECT_TRUE(sim.frames().empty());
 }
 
 TEST_F(StudyTest, TestSendsTheStoredCodeOnChannelOne) {
@@ -249,6 +285,7 @@ TEST_F(StudyTest, DeleteAsksAndSelectsTheNeighbourUnlessTheCodeIsUsed) {
         {1});
     frmStudy& s = open();
     QStringList reported;
+    const auto shownReport = frmStudy::usageReport();
     frmStudy::usageReport() = [&](const QString& summary, const QStringList&) { reported << summary; };
     select(2);
     s.cmdDelete_Click();
@@ -270,7 +307,7 @@ TEST_F(StudyTest, DeleteAsksAndSelectsTheNeighbourUnlessTheCodeIsUsed) {
     EXPECT_EQ(s.lstIr->count(), 2);
     EXPECT_EQ(s.txtCodeIndex->text(), "5"); // the last one gone: the one before it
     EXPECT_TRUE(cn.query("SELECT ID FROM IrCode WHERE ID = 8").isEOF());
-    frmStudy::usageReport() = {};
+    frmStudy::usageReport() = shownReport;
 }
 
 TEST_F(StudyTest, ExportThenImportRoundTrip) {
@@ -405,6 +442,211 @@ TEST_F(StudyTest, LegacyFileImportKeepsPaddedTexts) {
     s.cmdImport_Click();
     EXPECT_EQ(no.calls().size(), 1u);
     EXPECT_EQ(cn.query("SELECT Machine FROM IrCode WHERE ID = 3").text("Machine"), "TV3");
+}
+
+// Save pressed while a learning runs, or after it ended without a code, writes the texts and never a code.
+TEST_F(StudyTest, SaveKeepsTheStoredCodeUnlessAWholeCodeWasLearned) {
+    struct Case {
+        const char* name;
+        zq::sim::Fault fault;
+        QString message; // how the learning ends; empty: the user cancels in the prompt
+    } cases[] = {
+        {"prompt up, then cancelled", zq::sim::Fault::LearnSilence, {}},
+        {"learner aborts", zq::sim::Fault::LearnAbort, "红外学习中断！"},
+        {"link times out", zq::sim::Fault::Silence, "连机不成功，不能学习！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.setFault(c.fault, 1);
+        const QByteArray before(256, char(3));
+        cn.execute("UPDATE IrCode SET Code = ? WHERE ID = 3", {before});
+        frmStudy& s = open();
+        select(0); // row 3
+        zqtest::MsgBoxRecorder boxes;
+        s.mnuStudyAgain_Click();
+        if (c.message.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return s.learningPrompt && s.learningPrompt->isVisible(); }, 5000));
+            // The library and Save wait while the learner does.
+            EXPECT_FALSE(s.cmdSave->isEnabled());
+            EXPECT_FALSE(s.lstIr->isEnabled());
+            EXPECT_FALSE(s.cmdDelete->isEnabled());
+            s.cmdSave_Click();
+            EXPECT_EQ(storedCode(cn, 3), before);
+            s.cmdMessageCancel_Click();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+            EXPECT_EQ(boxes.prompts(), QStringList{c.message});
+        }
+        EXPECT_FALSE(s.codeWaiting());
+        EXPECT_TRUE(s.LearnedCode.isEmpty());
+        EXPECT_TRUE(s.lstIr->isEnabled());
+        ASSERT_TRUE(s.cmdSave->isEnabled()); // the selected row's texts can still be saved
+        s.txtDescription->setText("Renamed");
+        s.cmdSave_Click();
+        EXPECT_EQ(cn.query("SELECT Function FROM IrCode WHERE ID = 3").text("Function"), "Renamed");
+        EXPECT_EQ(storedCode(cn, 3), before);
+        w.reset();
+    }
+    // A whole learned code is what Save writes.
+    sim.clearFaults();
+    frmStudy& s = open();
+    select(0);
+    zqtest::MsgBoxRecorder boxes;
+    s.mnuStudyAgain_Click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+    EXPECT_TRUE(s.codeWaiting());
+    s.cmdSave_Click();
+    EXPECT_EQ(storedCode(cn, 3), sim.learnedCode());
+}
+
+TEST_F(StudyTest, LinkAnswerArrivingAfterTheTimeOutStartsNoLearning) {
+    sim.setFault(zq::sim::Fault::Silence, 1);
+    frmStudy& s = open();
+    int receiveEvents = 0;
+    QObject::connect(s.MSComm1, &zq::comm::SerialPort::OnComm, [&] { ++receiveEvents; });
+    QStringList prompts;
+    // The time-out box is modal: the late answer arrives while it is up.
+    zq::ui::setMsgBoxHandler([&](const zq::ui::MsgBoxCall& call) {
+        prompts << call.prompt;
+        if (prompts.size() == 1) {
+            sim.sendRaw(zq::answer::linkReply({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+            waitUntil([&] { return receiveEvents > 0; }, 5000);
+        }
+        return int(zq::ui::vbOK);
+    });
+    s.mnuStudyNew_Click();
+    ASSERT_TRUE(waitUntil([&] { return !prompts.isEmpty(); }, 5000));
+    zqtest::installUnexpectedMsgBoxHandler();
+    EXPECT_EQ(prompts, QStringList{"连机不成功，不能学习！"});
+    EXPECT_GT(receiveEvents, 0);
+    EXPECT_FALSE(s.learningPrompt && s.learningPrompt->isVisible());
+    EXPECT_FALSE(s.timOver.isActive());
+    EXPECT_EQ(s.intCommStatus, -1);
+    EXPECT_TRUE(s.cmdStudy->isEnabled());
+    for (const QByteArray& frame : sim.frames())
+        EXPECT_NE(frame, zq::maker::makerFrames().LearnRequest);
+}
+
+TEST_F(StudyTest, EmptyFileIsNoCodeFileAndStaysEmpty) {
+    const QString file = path("empty.irc");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    frmStudy& s = open();
+    zq::ui::setFileDialogHandler([&](const zq::ui::FileDialogCall&) { return file; });
+    s.cmdImportCode_Click();
+    {
+        zqtest::MsgBoxRecorder boxes;
+        s.cmdOpen_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{"指定红外码文件为空！"});
+    }
+    EXPECT_FALSE(s.cnCodeFile);
+    s.cmdExit_Click();
+    s.cmdExport_Click();
+    {
+        zqtest::MsgBoxRecorder boxes;
+        s.cmdExportFile_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{"指定的红外码文件格式不正确！"});
+    }
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(file + side)) << side;
+    EXPECT_EQ(cn.query("SELECT COUNT(*) AS n FROM IrCode").integer("n"), 3);
+}
+
+TEST_F(StudyTest, ImportIntoTheSelectedRowShowsTheImportedCode) {
+    QByteArray bytes;
+    for (int n = 1; n <= 2; ++n)
+        bytes += zq::ir::legacyRecordBytes(
+            {QString("Dev%1").arg(n), QString("Fn%1").arg(n), QByteArray(256, char(0x60 + n))});
+    const QString file = path("ir.cod");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    frmStudy& s = open();
+    select(1); // row 5
+    zq::ui::setFileDialogHandler([&](const zq::ui::FileDialogCall&) { return file; });
+    s.cmdImportCode_Click();
+    s.cmdOpen_Click();
+    // The library stays beside the records; a click on it aims the import.
+    EXPECT_FALSE(s.lstIr->isHidden());
+    EXPECT_FALSE(s.lstImport->isHidden());
+    s.lstImport->setCurrentRow(1);
+    s.lstImport_Click();
+    EXPECT_EQ(s.txtMachine[0]->cursorPosition(), 0); // the padded text shows from its start
+    select(2);
+    select(1);
+    EXPECT_EQ(s.txtIndex[1]->text(), "5");
+    {
+        zqtest::MsgBoxRecorder yes({zq::ui::vbYes});
+        s.cmdImport_Click();
+        EXPECT_EQ(yes.calls().size(), 1u);
+    }
+    s.cmdExit_Click();
+    EXPECT_EQ(s.txtCodeIndex->text(), "5");
+    EXPECT_EQ(s.txtDevice->text(), "Dev2" + QString(26, ' '));
+    EXPECT_EQ(s.txtDescription->text(), "Fn2" + QString(27, ' '));
+    EXPECT_EQ(s.TestCode, QByteArray(256, char(0x62)));
+    EXPECT_EQ(s.picWave[0]->code, QByteArray(256, char(0x62)));
+    s.cmdSave_Click(); // keeps what was imported
+    auto rs = cn.query("SELECT Machine, Function, Code FROM IrCode WHERE ID = 5");
+    EXPECT_EQ(rs.text("Machine"), "Dev2" + QString(26, ' '));
+    EXPECT_EQ(rs.text("Function"), "Fn2" + QString(27, ' '));
+    EXPECT_EQ(rs.bytes("Code"), QByteArray(256, char(0x62)));
+}
+
+// The maker and device boxes were filled from the file chosen first; the path is then typed by hand.
+TEST_F(StudyTest, ExportToATypedPathWritesTheChosenDeviceOfThatFile) {
+    const QString rsFile = path("rs.irc");
+    zqtest::addCodeFileDevice(rsFile, "Sony", "VPL", zq::codefile::DeviceTypeRs, 3);
+    const QStringList rsRows = zqtest::codeFileRows(rsFile);
+    struct Case {
+        const char* name;
+        QString typed;
+        QStringList expected;
+    } cases[] = {
+        {"existing file of another maker", rsFile,
+         rsRows + QStringList{"M1 Panasonic", "D1 maker 1 type 0 TV | living room",
+                              "F1.1 F3 " + QString::fromLatin1(QByteArray(256, char(3)).toHex()),
+                              "F1.2 F8 " + QString::fromLatin1(QByteArray(256, char(8)).toHex())}},
+        {"new file", path("new.irc"),
+         {"M0 Panasonic", "D0 maker 0 type 0 TV | living room",
+          "F0.1 F3 " + QString::fromLatin1(QByteArray(256, char(3)).toHex()),
+          "F0.2 F8 " + QString::fromLatin1(QByteArray(256, char(8)).toHex())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = path(QStringLiteral("first_%1.irc").arg(&c - cases));
+        frmStudy& s = open();
+        s.cmdExport_Click();
+        s.lstIrExport->item(0)->setCheckState(Qt::Checked);
+        s.lstIrExport->item(2)->setCheckState(Qt::Checked);
+        zq::ui::setFileDialogHandler([&](const zq::ui::FileDialogCall&) { return first; });
+        s.cmdExportFile_Click();
+        s.cboMaker->setEditText("Panasonic");
+        s.cboDevice->setEditText("TV");
+        s.txtDeviceDescription->setPlainText("living room");
+        {
+            zqtest::MsgBoxRecorder boxes;
+            s.cmdSave_Click();
+            ASSERT_EQ(boxes.prompts(), QStringList{"红外码导出成功！"});
+        }
+        ASSERT_EQ(s.cboMaker->currentText(), "Panasonic");
+        const QStringList firstRows = zqtest::codeFileRows(first);
+        s.txtExportFile->setText(c.typed);
+        {
+            zqtest::MsgBoxRecorder boxes;
+            s.cmdSave_Click();
+            EXPECT_EQ(boxes.prompts(), QStringList{"红外码导出成功！"});
+        }
+        EXPECT_EQ(zqtest::codeFileRows(c.typed), c.expected);
+        EXPECT_EQ(zqtest::codeFileRows(first), firstRows);
+        w.reset();
+    }
 }
 
 } // namespace

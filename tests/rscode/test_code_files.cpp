@@ -2,24 +2,33 @@
 #include "RsFixture.h"
 
 #include "CodeFile.h"
+#include "RowText.h"
 #include "Globals.h"
 #include "RsCodeFiles.h"
 #include "os/PasswordHash.h"
 #include "ui/FileDialog.h"
+#include "ui/Tag.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QTreeWidget>
 
 using namespace zqtest;
 using namespace zq::designer::rscode;
+namespace ui = zq::ui;
 
 namespace {
+
+const QString kImportFailedText = QStringLiteral("Rs232控制码导入不成功!");
 
 QByteArray legacyRecordBytes(const QByteArray& device, const QByteArray& function, int baud, int parity,
                              const QByteArray& code) {
@@ -56,14 +65,49 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"piece_too_large", "51,1FF  ", LegacyBytes::BadHex, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LegacyFile, RecordCountRoundsHalfToEven) {
-    EXPECT_EQ(legacyRecordCount(318 * 2), 2);
-    EXPECT_EQ(legacyRecordCount(318 * 2 + 159), 2); // 2.5 -> 2
-    EXPECT_EQ(legacyRecordCount(318 * 3 + 159), 4); // 3.5 -> 4
-    EXPECT_EQ(legacyRecordCount(318 + 200), 2);
-    EXPECT_FALSE(legacyRecordComplete(318 + 200, 2));
-    EXPECT_TRUE(legacyRecordComplete(318 * 2, 2));
+struct LegacyFileCase {
+    const char* name;
+    QByteArray bytes;
+    LegacyCodeFile::Status status;
+    int records;
+};
+
+class LegacyFile : public ::testing::TestWithParam<LegacyFileCase> {};
+
+TEST_P(LegacyFile, TakenOnlyWholeAndWithSettingsOfTheLibrary) {
+    const LegacyFileCase& c = GetParam();
+    const LegacyCodeFile f = readLegacyCodeFile(c.bytes);
+    EXPECT_EQ(f.status, c.status);
+    EXPECT_EQ(static_cast<int>(f.records.size()), c.records);
 }
+
+QByteArray randomBytes(int size, quint32 seed) {
+    QRandomGenerator g(seed);
+    QByteArray b(size, '\0');
+    for (char& c : b) c = static_cast<char>(g.bounded(256));
+    return b;
+}
+
+const QByteArray kGood = legacyRecordBytes("DEV", "ON", 132, 16, "51,AE,0D");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegacyFile,
+    ::testing::Values(
+        LegacyFileCase{"empty", {}, LegacyCodeFile::Empty, 0},
+        LegacyFileCase{"two_records", kGood + legacyRecordBytes("D", "F", 140, 32, "01"), LegacyCodeFile::Ok, 2},
+        LegacyFileCase{"every_baud_and_parity",
+                       legacyRecordBytes("D", "F", 0, 0, "") + legacyRecordBytes("D", "F", 4, 16, "") +
+                           legacyRecordBytes("D", "F", 8, 32, "") + legacyRecordBytes("D", "F", 12, 0, "") +
+                           legacyRecordBytes("D", "F", 128, 0, "") + legacyRecordBytes("D", "F", 136, 0, ""),
+                       LegacyCodeFile::Ok, 6},
+        LegacyFileCase{"partial_last_record", kGood + kGood + kGood.left(200), LegacyCodeFile::Malformed, 0},
+        LegacyFileCase{"shorter_than_a_record", kGood.left(100), LegacyCodeFile::Malformed, 0},
+        LegacyFileCase{"baud_no_output_takes", kGood + legacyRecordBytes("D", "F", 155, 0, "01"),
+                       LegacyCodeFile::Malformed, 0},
+        LegacyFileCase{"parity_no_output_takes", legacyRecordBytes("D", "F", 0, 77, "01") + kGood,
+                       LegacyCodeFile::Malformed, 0},
+        LegacyFileCase{"random_whole_records", randomBytes(318 * 8, 7), LegacyCodeFile::Malformed, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RsFileTest : public RsEditorTest {
 protected:
@@ -272,6 +316,177 @@ TEST_F(RsFileTest, TargetIdBelowOneIsRaised) {
     rs->txtIndex[1]->setText("0");
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码编号不能小于 1 ！")});
     EXPECT_EQ(rs->txtIndex[1]->text(), QStringLiteral("1"));
+}
+
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const char* kLibraryRows =
+    "SELECT ID, Machine, Function, Code, Baud, Parity, Databit, FlowControl, CodePassword FROM RsCode ORDER BY ID";
+
+TEST_F(RsFileTest, FilesThatAreNoCodeFilesAreRefusedAndChangeNothing) {
+    addCode(1, "P", "a", "\x01");
+    addCode(2, "P", "b", "\x02", 132, 7, 16, 64);
+    addCodeFileDevice(path("codes.irc"), "Sony", "VPL", zq::codefile::DeviceTypeRs, 40);
+    const QByteArray codeFile = fileBytes(path("codes.irc"));
+    const QByteArray project = fileBytes(path("Corvane.cfg"));
+    ASSERT_GT(project.size(), 318 * 4);
+    auto wholeRecords = [](const QByteArray& b) { return b.left(b.size() / 318 * 318); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"random", randomBytes(5000, 3)},
+        {"random_whole_records", randomBytes(318 * 6, 4)},
+        {"project_database", project},
+        {"project_database_cut_to_records", wholeRecords(project)},
+        {"truncated_code_file", codeFile.left(codeFile.size() / 2 + 7)},
+        {"truncated_code_file_cut_to_records", wholeRecords(codeFile.left(codeFile.size() / 2))},
+        {"partial_last_record", kGood + kGood.left(200)},
+        {"record_with_baud_155", kGood + legacyRecordBytes("D", "F", 155, 77, "01,02")},
+    };
+    writeFile(path("good.rs"), kGood);
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = path("good.rs");
+    rs->cmdOpen->click();
+    ASSERT_EQ(rs->lstImport->count(), 1);
+    const QString listed = rs->lstImport->item(0)->text();
+    const QStringList library = queryRows(cnMain, kLibraryRows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        writeFile(file, c.bytes);
+        nextFile = file;
+        {
+            MsgBoxRecorder boxes;
+            rs->cmdOpen->click();
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("指定的控制码文件格式不正确！")});
+        }
+        // Nothing of the file is listed; the list keeps the older file it showed.
+        ASSERT_EQ(rs->lstImport->count(), 1);
+        EXPECT_EQ(rs->lstImport->item(0)->text(), listed);
+        EXPECT_EQ(ui::tag(rs->lstImport), path("good.rs"));
+        EXPECT_EQ(fileBytes(file), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+    }
+    // The listed record still imports as itself.
+    rs->lstImport->setCurrentRow(0);
+    EXPECT_EQ(rs->txtFunction[1]->text(), QStringLiteral("ON") + QString(28, ' '));
+    EXPECT_EQ(queryRows(cnMain, kLibraryRows), library);
+}
+
+TEST_F(RsFileTest, RecordCutSinceListingIsNeitherShownNorImported) {
+    writeFile(path("old.rs"), kGood + legacyRecordBytes("DEV", "TWO", 0, 0, "02") +
+                                  legacyRecordBytes("DEV", "THREE", 0, 0, "03"));
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = path("old.rs");
+    rs->cmdOpen->click();
+    ASSERT_EQ(rs->lstImport->count(), 3);
+    rs->lstImport->setCurrentRow(1);
+    ASSERT_EQ(rs->txtFunction[1]->text().trimmed(), QStringLiteral("TWO"));
+    EXPECT_EQ(rs->txtFunction[1]->cursorPosition(), 0); // the padded text shows from its start
+    writeFile(path("old.rs"), fileBytes(path("old.rs")).left(318 * 2 + 200));
+    rs->lstImport->setCurrentRow(2);
+    EXPECT_TRUE(rs->txtFunction[1]->text().isEmpty()); // never record 2's texts
+    EXPECT_TRUE(rs->txtMachine[1]->text().isEmpty());
+    EXPECT_FALSE(rs->cmdImport->isEnabled());
+    rs->txtIndex[1]->setText("30");
+    {
+        MsgBoxRecorder boxes;
+        rs->cmdImport_Click();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RsCode WHERE ID>0"), 0);
+}
+
+TEST_F(RsFileTest, CodeFileDeviceWithSettingsNoOutputTakesIsNotImported) {
+    addCodeFileDevice(path("odd.irc"), "Odd", "Box", zq::codefile::DeviceTypeRs, 1, 155);
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = path("odd.irc");
+    rs->cmdOpen->click();
+    QTreeWidgetItem* fn = rs->trvImport->topLevelItem(0)->child(0)->child(0)->child(0);
+    rs->trvImport->setCurrentItem(fn);
+    rs->trvImport_NodeClick(fn);
+    rs->txtIndex[1]->setText("4");
+    MsgBoxRecorder boxes;
+    rs->cmdImport->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{kImportFailedText});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RsCode WHERE ID=4"), 0);
+}
+
+// The boxes name the maker and device of the file chosen first; the path is then typed by hand.
+TEST_F(RsFileTest, ExportToATypedPathWritesTheChosenDeviceOfThatFile) {
+    addCode(1, "P", "a", "\x01");
+    addCode(2, "P", "b", "\x02");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> prepare; // the typed file before the export
+        QStringList keptRows; // rows of the typed file that stay as they were
+    } cases[] = {
+        {"new_file", [](const QString&) {}, {}},
+        {"another_makers_device_0",
+         [](const QString& f) { addCodeFileDevice(f, "Panasonic", "TV", zq::codefile::DeviceTypeRs, 3); },
+         {"M0 Panasonic", "D0 maker 0 type 1 TV | TV notes", "F0.1 TV 1 0101", "F0.2 TV 2 0202",
+          "F0.3 TV 3 0303"}},
+        {"same_names_other_ids",
+         [](const QString& f) {
+             addCodeFileDevice(f, "Panasonic", "TV", zq::codefile::DeviceTypeRs, 1);
+             addCodeFileDevice(f, "Sony", "Old", zq::codefile::DeviceTypeRs, 1);
+             addCodeFileDevice(f, "Sony", "VPL", zq::codefile::DeviceTypeRs, 4);
+         },
+         {"M0 Panasonic", "D0 maker 0 type 1 TV | TV notes", "F0.1 TV 1 0101", "M1 Sony",
+          "D1 maker 1 type 1 Old | Old notes", "F1.1 Old 1 0101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = path(QStringLiteral("first_%1.irc").arg(c.name));
+        const QString typed = path(QStringLiteral("typed_%1.irc").arg(c.name));
+        addCodeFileDevice(first, "Sony", "VPL", zq::codefile::DeviceTypeRs, 2);
+        c.prepare(typed);
+        const QStringList firstRows = codeFileRows(first);
+        openEditor();
+        rs->cmdExport->click();
+        rs->lstRsExport->item(0)->setCheckState(Qt::Checked);
+        rs->lstRsExport->item(1)->setCheckState(Qt::Checked);
+        nextFile = first;
+        rs->cmdExportFile->click();
+        rs->cboMaker->setCurrentIndex(rs->cboMaker->findText("Sony"));
+        ASSERT_EQ(rs->cboDevice->currentText(), QStringLiteral("VPL"));
+        rs->txtExportFile->setText(typed);
+        {
+            MsgBoxRecorder boxes;
+            rs->cmdSave->click();
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码导出成功！")});
+        }
+        EXPECT_EQ(codeFileRows(first), firstRows);
+        const QStringList rows = codeFileRows(typed);
+        for (const QString& kept : c.keptRows)
+            EXPECT_TRUE(rows.contains(kept)) << kept.toStdString();
+        // Sony's VPL of the typed file holds the two codes, whatever numbers the file gave it.
+        const int sony = rows.indexOf(QRegularExpression("^M\\d+ Sony$"));
+        ASSERT_GE(sony, 0) << rows.join('\n').toStdString();
+        const QString makerId = rows[sony].section(' ', 0, 0).mid(1);
+        const int vpl = rows.indexOf(QRegularExpression("^D\\d+ maker " + makerId + " type 1 VPL \\|.*"));
+        ASSERT_GE(vpl, 0) << rows.join('\n').toStdString();
+        const QString deviceId = rows[vpl].section(' ', 0, 0).mid(1);
+        EXPECT_EQ(rows.filter(QRegularExpression("^F" + deviceId + "\\.")),
+                  (QStringList{"F" + deviceId + ".1 a 01", "F" + deviceId + ".2 b 02"}));
+        EXPECT_EQ(rows.filter(QRegularExpression("^M\\d+ Sony$")).size(), 1);
+        EXPECT_EQ(rows.filter(QRegularExpression(" type 1 VPL ")).size(), 1);
+        rs->cmdExit->click();
+        rs->unloadByCode();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -65,6 +65,43 @@ TEST_F(ZqsimProgramTest, AnswersALinkRequestWrittenToItsLinkAndLogsBothWays) {
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
 
+TEST_F(ZqsimProgramTest, LearnerAbortsOrStaysSilentWhenToldSo) {
+    const QByteArray link = zq::answer::linkReply({0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    struct Case {
+        const char* fault;
+        QByteArray wire; // what a learn frame and then a link request bring back
+    } cases[] = {
+        {"abort", zq::answer::learnAbortReply() + link},
+        {"learn-silence", link},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString linkPath = path(QStringLiteral("tty_%1").arg(QString::fromLatin1(c.fault)));
+        ASSERT_FALSE(start({QStringLiteral("--link"), linkPath, QStringLiteral("--role"), QStringLiteral("learner"),
+                            QStringLiteral("--no-pace"), QStringLiteral("--fault"), QString::fromLatin1(c.fault)})
+                         .isEmpty());
+        zq::comm::setDevicePathForPort(1, linkPath);
+        zq::comm::SerialPort port;
+        port.setCommPort(1);
+        port.setPortOpen(true);
+        Reads reads;
+        collect(port, reads);
+        port.Output(zq::makeFrame(zq::cmd::Learn));
+        // The link request goes once the learn frame was taken (answered or not).
+        QByteArray log;
+        ASSERT_TRUE(waitUntil([&] {
+            log += proc.readAllStandardOutput();
+            return log.contains("RX 5A 51 32 4B 31 0A 02");
+        }, 3000));
+        port.Output(zq::makeFrame(zq::cmd::Link));
+        ASSERT_TRUE(waitUntil([&] { return reads.all().endsWith(link); }, 5000));
+        EXPECT_EQ(reads.all(), c.wire);
+        port.setPortOpen(false);
+        proc.terminate();
+        ASSERT_TRUE(proc.waitForFinished(3000));
+    }
+}
+
 TEST_F(ZqsimProgramTest, RefusesOptionsItCannotUse) {
     struct Case {
         QStringList args;
