@@ -130,7 +130,7 @@ TEST_F(JetConvert, CountersContinueAfterTheHighestNumberAndTheLastOneHandedOut) 
         {"project.mdb", "INSERT INTO tbUser (UserCode, UserName, IsDeleted) VALUES ('new', 'n', 0)", 4},
         // highest row 8, the last handed out 9
         {"project.mdb", "INSERT INTO PanelButtonAction (PSetID, ButtonID) VALUES (1, 5)", 10},
-        {"project.mdb", "INSERT INTO SysPicture (FileName) VALUES ('C:\\A.BMP')", 3},
+        {"project.mdb", "INSERT INTO SysPicture (FileName) VALUES ('C:\\A.BMP')", 7},
         // never used: starts where the system's own statement starts it
         {"project.mdb",
          "INSERT INTO HostCommandList (HostCommandID, HostID, CommandID, Para1, Para2, Para3, Para4) "
