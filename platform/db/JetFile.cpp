@@ -74,7 +74,8 @@ int jetPageSize(JetVersion version) {
 
 void jetRc4(const unsigned char key[4], unsigned char* data, int length) {
     unsigned char s[256];
-    for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
     for (int i = 0, j = 0; i < 256; ++i) {
         j = (j + s[i] + key[i % 4]) & 0xFF;
         std::swap(s[i], s[j]);
@@ -103,13 +104,15 @@ QString jetHeaderPassword(const QByteArray& headerPage, JetVersion version) {
     std::memcpy(&created, bytes + kCreationDateOffset, sizeof created);
     const auto days = static_cast<quint32>(static_cast<qint32>(created));
     const unsigned char mask[4] = {static_cast<unsigned char>(days), static_cast<unsigned char>(days >> 8),
-                                   static_cast<unsigned char>(days >> 16), static_cast<unsigned char>(days >> 24)};
+                                   static_cast<unsigned char>(days >> 16),
+                                   static_cast<unsigned char>(days >> 24)};
     // Some writers leave the field zero, unmasked, for no password.
     const unsigned char* field = bytes + kPasswordOffset;
     if (std::all_of(field, field + 40, [](unsigned char b) { return b == 0; })) return {};
     QString password;
     for (int i = 0; i < 40; i += 2) {
-        const char16_t ch = static_cast<char16_t>((field[i] ^ mask[i % 4]) | ((field[i + 1] ^ mask[(i + 1) % 4]) << 8));
+        const char16_t ch =
+            static_cast<char16_t>((field[i] ^ mask[i % 4]) | ((field[i + 1] ^ mask[(i + 1) % 4]) << 8));
         if (ch == 0) break;
         password += QChar(ch);
     }

@@ -72,14 +72,16 @@ QString temporaryNameBeside(const QString& target) {
     const QFileInfo info(target);
     for (;;) {
         const QString name = info.absoluteDir().filePath(
-            QStringLiteral(".%1.converting-%2").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                          QLatin1Char('0')));
+            QStringLiteral(".%1.converting-%2")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) return name;
     }
 }
 
 void removeDatabaseFiles(const QString& path) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 bool syncPath(const QString& path, int flags) {
@@ -96,8 +98,10 @@ void moveIntoPlace(const QString& from, const QString& target) {
     int rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // File systems without the flag (some network shares): check, then rename.
-        if (QFileInfo::exists(target)) errno = EEXIST;
-        else rc = std::rename(src.constData(), dst.constData());
+        if (QFileInfo::exists(target))
+            errno = EEXIST;
+        else
+            rc = std::rename(src.constData(), dst.constData());
     }
     if (rc != 0) {
         if (errno == EEXIST)
@@ -148,12 +152,16 @@ Plan planTable(const JetTable& jet, const JetImportTable& known, JetVersion vers
         key << plan.names[static_cast<int>(it - plan.columns.begin())];
     }
     if (!key.isEmpty())
-        definitions << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(known.name, key.join(QStringLiteral(", ")));
-    plan.create = QStringLiteral("CREATE TABLE %1 (%2)").arg(known.name, definitions.join(QStringLiteral(", ")));
+        definitions << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
+                           .arg(known.name, key.join(QStringLiteral(", ")));
+    plan.create =
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(known.name, definitions.join(QStringLiteral(", ")));
     QStringList marks;
-    for (int i = 0; i < plan.names.size(); ++i) marks << QStringLiteral("?");
-    plan.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(known.name, plan.names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (int i = 0; i < plan.names.size(); ++i)
+        marks << QStringLiteral("?");
+    plan.insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(known.name, plan.names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     return plan;
 }
 
@@ -182,7 +190,8 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
         plans.push_back(std::move(plan));
     }
     if (plans.empty())
-        throw JetError(JetFailure::NoKnownTables, QStringLiteral("文件中没有本系统的数据表: %1").arg(jetPath));
+        throw JetError(JetFailure::NoKnownTables,
+                       QStringLiteral("文件中没有本系统的数据表: %1").arg(jetPath));
 
     const QString temporary = temporaryNameBeside(targetPath);
     Connection cn;
@@ -204,12 +213,14 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
                 if (e.kind() != DbErrorKind::Constraint) throw;
                 // Rows a sound Jet file cannot hold: twice the same key, a value beyond its column.
                 throw JetError(JetFailure::Damaged,
-                               QStringLiteral("文件已损坏: %1（数据表 %2 的记录不合规则: %3）").arg(jetPath, plan.source, e.text()));
+                               QStringLiteral("文件已损坏: %1（数据表 %2 的记录不合规则: %3）")
+                                   .arg(jetPath, plan.source, e.text()));
             }
             summary.tables << plan.table;
         }
         cn.CommitTrans();
-        cn.execute(QStringLiteral("PRAGMA journal_mode=DELETE")); // everything in the one file before it moves
+        cn.execute(
+            QStringLiteral("PRAGMA journal_mode=DELETE")); // everything in the one file before it moves
         cn.close();
         if (!syncPath(temporary, O_RDWR))
             throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(targetPath));

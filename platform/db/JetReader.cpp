@@ -31,7 +31,9 @@ constexpr int kMaxHops = 16;
 quint32 u32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<quint32>(p[3]) << 24);
 }
-int u16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+int u16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
 
 // The stored size of each fixed type; -1 for the variable ones.
 int fixedSize(JetType type) {
@@ -86,7 +88,8 @@ QString jet4Text(const unsigned char* p, int n) {
             }
         }
     } else {
-        for (int i = 0; i + 1 < n; i += 2) out += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+        for (int i = 0; i + 1 < n; i += 2)
+            out += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
     }
     return QString::fromStdU16String(out);
 }
@@ -123,9 +126,9 @@ bool jetDate(double value, QDateTime* out) {
 }
 
 QString guidText(const unsigned char* p) {
-    return QString::asprintf("{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", p[3], p[2],
-                             p[1], p[0], p[5], p[4], p[7], p[6], p[8], p[9], p[10], p[11], p[12], p[13], p[14],
-                             p[15]);
+    return QString::asprintf("{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", p[3],
+                             p[2], p[1], p[0], p[5], p[4], p[7], p[6], p[8], p[9], p[10], p[11], p[12], p[13],
+                             p[14], p[15]);
 }
 
 struct TableDefFree {
@@ -143,7 +146,8 @@ struct JetReader::State {
     QStringList names;
 
     ~State() {
-        for (MdbCatalogEntry* e : entries) g_free(e);
+        for (MdbCatalogEntry* e : entries)
+            g_free(e);
         if (mdb) mdb_close(mdb);
     }
 
@@ -156,7 +160,8 @@ struct JetReader::State {
         TableDef t(mdb_read_table(entry));
         if (!t) fail(QStringLiteral("数据表 %1 的定义页不能读取").arg(QString::fromUtf8(entry->object_name)));
         const QString name = QString::fromUtf8(entry->object_name);
-        if (t->num_cols == 0 || t->num_cols > 255 || !mdb_read_columns(t.get()) || t->columns->len != t->num_cols)
+        if (t->num_cols == 0 || t->num_cols > 255 || !mdb_read_columns(t.get()) ||
+            t->columns->len != t->num_cols)
             fail(QStringLiteral("数据表 %1 的字段定义不对").arg(name));
         mdb_read_indices(t.get());
         if (!t->indices) fail(QStringLiteral("数据表 %1 的索引定义不对").arg(name));
@@ -173,7 +178,8 @@ struct JetReader::State {
                 fail(QStringLiteral("数据表 %1 的字段定义不对").arg(name));
             seen.insert(colName.toLower());
             const int size = fixedSize(static_cast<JetType>(col->col_type));
-            if ((size >= 0) != (col->is_fixed != 0) || (size >= 0 && col->col_size != size) || col->col_size < 0)
+            if ((size >= 0) != (col->is_fixed != 0) || (size >= 0 && col->col_size != size) ||
+                col->col_size < 0)
                 fail(QStringLiteral("数据表 %1 的字段 %2 定义不对").arg(name, colName));
         }
         return t;
@@ -201,7 +207,8 @@ struct JetReader::State {
         }
         out.rowCount = t->num_rows;
         if (mdb_read_pg(mdb, entry->table_pg) != pageSize()) fail(QStringLiteral("定义页不能读取"));
-        out.lastAutoNumber = static_cast<qint32>(mdb_get_int32(mdb->pg_buf, version == JetVersion::Jet4 ? 20 : 16));
+        out.lastAutoNumber =
+            static_cast<qint32>(mdb_get_int32(mdb->pg_buf, version == JetVersion::Jet4 ? 20 : 16));
         return out;
     }
 
@@ -311,6 +318,39 @@ struct JetReader::State {
         return {};
     }
 
+    // The pages a usage map marks: a bitmap kept in the map itself (type 0), or pointers to map pages each
+    // holding the bitmap of the next stretch of the file (type 1).
+    std::vector<guint32> mappedPages(const unsigned char* map, std::size_t size) const {
+        std::vector<guint32> out;
+        const guint32 total = pages();
+        auto mark = [&](guint32 page) {
+            if (page >= total) fail(QStringLiteral("页面分配表指向文件以外"));
+            out.push_back(page);
+        };
+        if (!map || size < 1) fail(QStringLiteral("页面分配表不对"));
+        if (map[0] == 0) {
+            if (size < 5) fail(QStringLiteral("页面分配表不对"));
+            const quint32 first = u32(map + 1);
+            for (std::size_t bit = 0; bit < (size - 5) * 8; ++bit)
+                if (map[5 + bit / 8] & (1 << (bit % 8))) mark(static_cast<guint32>(first + bit));
+        } else if (map[0] == 1) {
+            const std::size_t perPage = static_cast<std::size_t>(pageSize() - 4) * 8;
+            for (std::size_t j = 0; j < (size - 1) / 4; ++j) {
+                const quint32 mapPage = u32(map + 1 + 4 * j);
+                if (mapPage == 0) continue;
+                if (mapPage >= total || mdb_read_alt_pg(mdb, mapPage) != pageSize() ||
+                    mdb->alt_pg_buf[0] != MDB_PAGE_MAP)
+                    fail(QStringLiteral("页面分配表不对"));
+                std::vector<unsigned char> bits(mdb->alt_pg_buf + 4, mdb->alt_pg_buf + pageSize());
+                for (std::size_t bit = 0; bit < perPage; ++bit)
+                    if (bits[bit / 8] & (1 << (bit % 8))) mark(static_cast<guint32>(j * perPage + bit));
+            }
+        } else {
+            fail(QStringLiteral("页面分配表不对"));
+        }
+        return out;
+    }
+
     // Visits every live row of the table with its data cracked; `row` reads the fields while the row's page
     // is the current one. Returns the count.
     qint64 forEachRow(MdbTableDef* t, unsigned long definitionPage,
@@ -319,16 +359,11 @@ struct JetReader::State {
         const int rco = rowCountOffset();
         std::vector<MdbField> fields(t->num_cols);
         qint64 count = 0;
-        guint32 pg = 0;
-        for (;;) {
-            const gint32 next = mdb_map_find_next(mdb, t->usage_map, static_cast<unsigned>(t->map_sz), pg);
-            if (next < 0) fail(QStringLiteral("页面分配表不对"));
-            if (next == 0) break;
-            if (static_cast<guint32>(next) <= pg) fail(QStringLiteral("页面分配表不对"));
-            pg = static_cast<guint32>(next);
+        for (const guint32 pg : mappedPages(t->usage_map, t->map_sz)) {
             if (mdb_read_pg(mdb, pg) != size) fail(QStringLiteral("数据页不存在"));
             // A page the map still lists after it was given to another object holds nothing of this table.
-            if (mdb->pg_buf[0] != MDB_PAGE_DATA || mdb_get_int32(mdb->pg_buf, 4) != static_cast<long>(definitionPage))
+            if (mdb->pg_buf[0] != MDB_PAGE_DATA ||
+                mdb_get_int32(mdb->pg_buf, 4) != static_cast<long>(definitionPage))
                 continue;
             const int slotCount = u16(mdb->pg_buf + rco);
             if (rco + 2 + slotCount * 2 > size) fail(QStringLiteral("数据页的记录表不对"));
@@ -380,7 +415,8 @@ struct JetReader::State {
         TableDef t = open(&objects);
         int id = -1, name = -1, type = -1, flags = -1;
         for (unsigned i = 0; i < t->num_cols; ++i) {
-            const QString n = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i))->name);
+            const QString n =
+                QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i))->name);
             if (n == QLatin1String("Id")) id = static_cast<int>(i);
             if (n == QLatin1String("Name")) name = static_cast<int>(i);
             if (n == QLatin1String("Type")) type = static_cast<int>(i);
@@ -392,7 +428,8 @@ struct JetReader::State {
         const qint64 count = forEachRow(t.get(), 2, [&](const std::vector<MdbField>& f) {
             const QVariant objectType = value(column(type), f[type]);
             const QVariant objectFlags = value(column(flags), f[flags]);
-            if ((objectType.toLongLong() & 0x7F) != MDB_TABLE || (objectFlags.toLongLong() & 0x80000002)) return;
+            if ((objectType.toLongLong() & 0x7F) != MDB_TABLE || (objectFlags.toLongLong() & 0x80000002))
+                return;
             const QString objectName = value(column(name), f[name]).toString();
             const qint64 page = value(column(id), f[id]).toLongLong() & 0x00FFFFFF;
             if (objectName.isEmpty() || seen.contains(objectName.toLower()) || page < 3 || page >= pages())
@@ -436,24 +473,33 @@ JetReader::JetReader(const QString& path, const QString& password) : d_(std::mak
 
 JetReader::~JetReader() = default;
 
-JetVersion JetReader::version() const { return d_->version; }
+JetVersion JetReader::version() const {
+    return d_->version;
+}
 
-QStringList JetReader::tableNames() const { return d_->names; }
+QStringList JetReader::tableNames() const {
+    return d_->names;
+}
 
-JetTable JetReader::table(const QString& name) { return d_->describe(d_->entry(name)); }
+JetTable JetReader::table(const QString& name) {
+    return d_->describe(d_->entry(name));
+}
 
 qint64 JetReader::readRows(const QString& name, const std::function<void(const JetRow&)>& row) {
     MdbCatalogEntry* e = d_->entry(name);
     TableDef t = d_->open(e);
     std::vector<MdbColumn*> columns;
-    for (unsigned i = 0; i < t->num_cols; ++i) columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)));
+    for (unsigned i = 0; i < t->num_cols; ++i)
+        columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)));
     JetRow values(columns.size());
     const qint64 count = d_->forEachRow(t.get(), e->table_pg, [&](const std::vector<MdbField>& f) {
-        for (std::size_t i = 0; i < columns.size(); ++i) values[i] = d_->value(columns[i], f[i]);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            values[i] = d_->value(columns[i], f[i]);
         row(values);
     });
     if (count < t->num_rows)
-        d_->fail(QStringLiteral("数据表 %1 只找到 %2 条记录，应有 %3 条").arg(name).arg(count).arg(t->num_rows));
+        d_->fail(
+            QStringLiteral("数据表 %1 只找到 %2 条记录，应有 %3 条").arg(name).arg(count).arg(t->num_rows));
     return count;
 }
 

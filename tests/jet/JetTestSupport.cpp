@@ -68,23 +68,28 @@ QStringList expectedRows(const jetgen::Table& table, const zq::db::JetImportSche
     QStringList out;
     for (const jetgen::Row& r : jetgen::liveRows(table)) {
         QStringList values;
-        for (std::size_t c : columns) values << renderValue(jetgen::storedValue(table, r, c));
+        for (std::size_t c : columns)
+            values << renderValue(jetgen::storedValue(table, r, c));
         out << values.join(QStringLiteral(" | "));
     }
     out.sort();
     return out;
 }
 
-QStringList convertedRows(zq::db::Connection& cn, const jetgen::Table& table, const zq::db::JetImportSchema& schema) {
+QStringList convertedRows(zq::db::Connection& cn, const jetgen::Table& table,
+                          const zq::db::JetImportSchema& schema) {
     const auto* taken = takenTable(schema, table.name);
     if (!taken) return {};
     QStringList names;
-    for (std::size_t c : takenColumns(table, *taken)) names << table.columns[c].name;
+    for (std::size_t c : takenColumns(table, *taken))
+        names << table.columns[c].name;
     QStringList out;
-    for (auto rs = cn.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), taken->name));
+    for (auto rs =
+             cn.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), taken->name));
          !rs.isEOF(); rs.MoveNext()) {
         QStringList values;
-        for (const QString& n : names) values << renderValue(rs.field(n));
+        for (const QString& n : names)
+            values << renderValue(rs.field(n));
         out << values.join(QStringLiteral(" | "));
     }
     out.sort();

@@ -12,7 +12,9 @@
 #include <ostream>
 
 // Readable failures: texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zqtest {
 
@@ -26,7 +28,8 @@ QString renderValue(const QVariant& v);
 // The rows a fixture table should convert to, over the columns `schema` takes, rendered and sorted.
 QStringList expectedRows(const jetgen::Table& table, const zq::db::JetImportSchema& schema);
 // The same columns read from a converted table.
-QStringList convertedRows(zq::db::Connection& cn, const jetgen::Table& table, const zq::db::JetImportSchema& schema);
+QStringList convertedRows(zq::db::Connection& cn, const jetgen::Table& table,
+                          const zq::db::JetImportSchema& schema);
 
 // Files in a folder, without the folder itself.
 QStringList filesIn(const QString& folder);

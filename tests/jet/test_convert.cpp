@@ -5,6 +5,7 @@
 #include "CodeFile.h"
 #include "ImportSchemas.h"
 #include "PrepareDatabase.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "os/Cp936.h"
 
@@ -14,7 +15,9 @@ using namespace zq;
 
 namespace {
 
-bool isCodeFile(const QString& fileName) { return fileName.endsWith(QLatin1String(".irc")); }
+bool isCodeFile(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".irc"));
+}
 
 db::JetImportSchema schemaFor(const QString& fileName) {
     return isCodeFile(fileName) ? codeFileImportSchema() : projectImportSchema();
@@ -27,8 +30,9 @@ protected:
         TempFolderTest::TearDown();
     }
     db::JetImportSummary convert(const QString& fixture, const QString& target = {}) {
-        db::JetImportSummary s = db::convertJetFile(zqtest::jetFixturePath(fixture), target.isEmpty() ? converted() : target,
-                                                    zqtest::databasePassword(), schemaFor(fixture));
+        db::JetImportSummary s =
+            db::convertJetFile(zqtest::jetFixturePath(fixture), target.isEmpty() ? converted() : target,
+                               zqtest::databasePassword(), schemaFor(fixture));
         return s;
     }
     QString converted() const { return path(QStringLiteral("converted.cfg")); }
@@ -52,10 +56,12 @@ TEST_P(ConvertEveryFixture, EveryTakenTableHoldsTheRowsTheGeneratorWrote) {
     qint64 rows = 0;
     for (const jetgen::Table& t : f.database.tables) {
         const QStringList expected = zqtest::expectedRows(t, schema);
-        if (std::none_of(schema.begin(), schema.end(), [&](const auto& s) { return s.name == t.name; })) continue;
+        if (std::none_of(schema.begin(), schema.end(), [&](const auto& s) { return s.name == t.name; }))
+            continue;
         taken << t.name;
         rows += expected.size();
-        EXPECT_EQ(zqtest::convertedRows(cn, t, schema), expected) << name.toStdString() << ' ' << t.name.toStdString();
+        EXPECT_EQ(zqtest::convertedRows(cn, t, schema), expected)
+            << name.toStdString() << ' ' << t.name.toStdString();
     }
     EXPECT_EQ(summary.tables, taken);
     EXPECT_EQ(summary.rows, rows);
@@ -67,7 +73,8 @@ TEST_P(ConvertEveryFixture, EveryTakenTableHoldsTheRowsTheGeneratorWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertEveryFixture,
-                         ::testing::Values("start.mdb", "project.mdb", "backup.bak", "ircodes.irc", "rscodes.irc"),
+                         ::testing::Values("start.mdb", "project.mdb", "backup.bak", "ircodes.irc",
+                                           "rscodes.irc"),
                          [](const auto& info) {
                              return QString::fromLatin1(info.param).replace('.', '_').toStdString();
                          });
@@ -89,15 +96,19 @@ TEST_F(JetConvert, ColumnsTakeTheJetTypesAsOurDialectMapsThem) {
         const char* column;
         const char* type;
     } cases[] = {
-        {"Buttons", "ButtonID", "INTEGER"},  {"Buttons", "PanelID", "INTEGER"},    {"Buttons", "Caption", "TEXT"},
-        {"Buttons", "FontSize", "REAL"},     {"Panels", "FontSize", "REAL"},       {"Buttons", "UseMaskColor", "INTEGER"},
-        {"Panels", "Caption", "TEXT"},       {"SysPicture", "Picture", "BLOB"},   {"Template", "CreateTime", "TEXT"},
-        {"RsCode", "fld状态", "INTEGER"},    {"tbUser", "UserPassword", "BLOB"},   {"tbUser", "UserID", "INTEGER"},
+        {"Buttons", "ButtonID", "INTEGER"}, {"Buttons", "PanelID", "INTEGER"},
+        {"Buttons", "Caption", "TEXT"},     {"Buttons", "FontSize", "REAL"},
+        {"Panels", "FontSize", "REAL"},     {"Buttons", "UseMaskColor", "INTEGER"},
+        {"Panels", "Caption", "TEXT"},      {"SysPicture", "Picture", "BLOB"},
+        {"Template", "CreateTime", "TEXT"}, {"RsCode", "fld状态", "INTEGER"},
+        {"tbUser", "UserPassword", "BLOB"}, {"tbUser", "UserID", "INTEGER"},
     };
     for (const auto& c : cases) {
         QString type;
-        for (auto rs = cn.query(QStringLiteral("PRAGMA table_info(%1)").arg(QString::fromUtf8(c.table))); !rs.isEOF(); rs.MoveNext())
-            if (rs.text(QStringLiteral("name")) == QString::fromUtf8(c.column)) type = rs.text(QStringLiteral("type"));
+        for (auto rs = cn.query(QStringLiteral("PRAGMA table_info(%1)").arg(QString::fromUtf8(c.table)));
+             !rs.isEOF(); rs.MoveNext())
+            if (rs.text(QStringLiteral("name")) == QString::fromUtf8(c.column))
+                type = rs.text(QStringLiteral("type"));
         EXPECT_EQ(type, QString::fromUtf8(c.type)) << c.table << '.' << c.column;
     }
     // The checks Jet made: sized text, small integers, bytes, keys; text compares without letter case.
@@ -196,17 +207,59 @@ TEST_F(JetConvert, AnOlderDatabaseIsUpgradedToTheCurrentVersion) {
     EXPECT_EQ(number("SELECT count(*) FROM RsCode WHERE fld状态=2"), 9);
     EXPECT_EQ(number("SELECT count(*) FROM RsCode WHERE fld状态=1 AND fld命令号=0 AND FlowControl=0"), 2);
     EXPECT_EQ(number("SELECT count(*) FROM Template WHERE ShowIndicator=1"), 2);
-    EXPECT_EQ(number("SELECT count(*) FROM MouseAction WHERE HostID=0"), number("SELECT count(*) FROM MouseAction"));
+    EXPECT_EQ(number("SELECT count(*) FROM MouseAction WHERE HostID=0"),
+              number("SELECT count(*) FROM MouseAction"));
     EXPECT_EQ(number("SELECT count(*) FROM PSet WHERE ControlerType=2 AND UseController=1"), 2);
 
     // The rows of the Windows file are all still there.
     const jetgen::Fixture& f = jetgen::fixture(QStringLiteral("start.mdb"));
     for (const jetgen::Table& t : f.database.tables) {
         if (t.name == QLatin1String("Settings") || t.name == QLatin1String("RsCode")) continue;
-        EXPECT_EQ(zqtest::convertedRows(cn, t, projectImportSchema()), zqtest::expectedRows(t, projectImportSchema()))
+        EXPECT_EQ(zqtest::convertedRows(cn, t, projectImportSchema()),
+                  zqtest::expectedRows(t, projectImportSchema()))
             << t.name.toStdString();
     }
     EXPECT_EQ(number("SELECT count(*) FROM RsCode WHERE ID IN (1, 2)"), 2);
+}
+
+// The tables and columns the conversion takes are those our own statements make, counters starting where
+// they start them.
+TEST_F(JetConvert, TheTakenTablesAreThoseOfAnUpgradedProjectAndOfANewCodeFile) {
+    auto compare = [&](const db::JetImportSchema& schema) {
+        QStringList tables = cn.tableNames();
+        tables.removeAll(db::Connection::identityTableName());
+        QStringList taken;
+        for (const auto& t : schema)
+            taken << t.name;
+        tables.sort(Qt::CaseInsensitive);
+        taken.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(tables, taken);
+        for (const auto& t : schema) {
+            QStringList columns;
+            for (auto rs = cn.query(QStringLiteral("PRAGMA table_info(%1)").arg(t.name)); !rs.isEOF();
+                 rs.MoveNext())
+                columns << rs.text(QStringLiteral("name"));
+            EXPECT_EQ(columns, t.columns) << t.name.toStdString();
+            auto counter = cn.query(QStringLiteral("SELECT NextValue FROM %1 WHERE TableName=?")
+                                        .arg(db::Connection::identityTableName()),
+                                    {t.name});
+            if (counter.isEOF()) continue;
+            const qint64 rows = number(QStringLiteral("SELECT count(*) FROM %1").arg(t.name));
+            EXPECT_EQ(counter.integer(QStringLiteral("NextValue")) - rows, t.firstCounterValue)
+                << t.name.toStdString();
+        }
+    };
+    const QString folder = path(QStringLiteral("project"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString project = QDir(folder).filePath(QStringLiteral("Corvane.cfg"));
+    createStartingDatabase(project, zqtest::databasePassword());
+    cn.open(project, zqtest::databasePassword());
+    ASSERT_EQ(PrepareDatabase(cn, folder, nullptr, 2).status, PrepareStatus::Ready);
+    compare(projectImportSchema());
+    cn.close();
+    ASSERT_TRUE(codefile::CreateCodeFile(path(QStringLiteral("new.irc")), zqtest::databasePassword()));
+    cn.open(path(QStringLiteral("new.irc")), zqtest::databasePassword());
+    compare(codeFileImportSchema());
 }
 
 TEST_F(JetConvert, ConvertedCodeFilesOpenAndReadAsCodeFiles) {

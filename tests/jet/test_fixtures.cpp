@@ -57,23 +57,29 @@ TEST(JetFixtures, MdbtoolsListsEveryTableWithItsColumnsKeysAndCounters) {
     for (const jetgen::Fixture& f : jetgen::fixtures()) {
         if (f.damage) continue;
         const QString file = zqtest::jetFixturePath(f.fileName);
-        QStringList tables = runMdb(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}).split('\n', Qt::SkipEmptyParts);
+        QStringList tables = runMdb(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file})
+                                 .split('\n', Qt::SkipEmptyParts);
         QStringList written;
-        for (const jetgen::Table& t : f.database.tables) written << t.name;
+        for (const jetgen::Table& t : f.database.tables)
+            written << t.name;
         EXPECT_EQ(tables, written) << f.fileName.toStdString();
 
         const QString schema = runMdb(QStringLiteral("mdb-schema"), {file, QStringLiteral("postgres")});
         for (const jetgen::Table& t : f.database.tables) {
             for (const jetgen::Column& c : t.columns) {
-                const QString line = QStringLiteral("\"%1\"\t\t\t%2").arg(c.name.toLower(), c.counter ? QStringLiteral("SERIAL") : QString());
-                EXPECT_TRUE(schema.contains(line)) << f.fileName.toStdString() << ' ' << t.name.toStdString() << '.'
-                                                   << c.name.toStdString();
+                const QString line =
+                    QStringLiteral("\"%1\"\t\t\t%2")
+                        .arg(c.name.toLower(), c.counter ? QStringLiteral("SERIAL") : QString());
+                EXPECT_TRUE(schema.contains(line))
+                    << f.fileName.toStdString() << ' ' << t.name.toStdString() << '.' << c.name.toStdString();
             }
             if (t.primaryKey.isEmpty()) continue;
             QStringList key;
-            for (const QString& k : t.primaryKey) key << QLatin1Char('"') + k.toLower() + QLatin1Char('"');
-            const QString constraint = QStringLiteral("ALTER TABLE \"%1\" ADD CONSTRAINT \"%1_pkey\" PRIMARY KEY (%2);")
-                                           .arg(t.name.toLower(), key.join(QStringLiteral(", ")));
+            for (const QString& k : t.primaryKey)
+                key << QLatin1Char('"') + k.toLower() + QLatin1Char('"');
+            const QString constraint =
+                QStringLiteral("ALTER TABLE \"%1\" ADD CONSTRAINT \"%1_pkey\" PRIMARY KEY (%2);")
+                    .arg(t.name.toLower(), key.join(QStringLiteral(", ")));
             EXPECT_TRUE(schema.contains(constraint)) << constraint.toStdString();
         }
     }
@@ -86,11 +92,12 @@ TEST(JetFixtures, MdbtoolsExportsTheRowsTheGeneratorWrote) {
         if (f.damage) continue;
         for (const jetgen::Table& t : f.database.tables) {
             if (!plainTable(t)) continue;
-            const QString out = runMdb(QStringLiteral("mdb-export"),
-                                       {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("\x1f"),
-                                        QStringLiteral("-R"), QStringLiteral("\x1e"), QStringLiteral("-0"), QStringLiteral("NULL"),
-                                        QStringLiteral("-b"), QStringLiteral("hex"), QStringLiteral("-T"),
-                                        QStringLiteral("%Y-%m-%d %H:%M:%S"), zqtest::jetFixturePath(f.fileName), t.name});
+            const QString out = runMdb(
+                QStringLiteral("mdb-export"),
+                {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("\x1f"),
+                 QStringLiteral("-R"), QStringLiteral("\x1e"), QStringLiteral("-0"), QStringLiteral("NULL"),
+                 QStringLiteral("-b"), QStringLiteral("hex"), QStringLiteral("-T"),
+                 QStringLiteral("%Y-%m-%d %H:%M:%S"), zqtest::jetFixturePath(f.fileName), t.name});
             QStringList exported = out.split(QChar(0x1e), Qt::SkipEmptyParts);
             QStringList expected;
             for (const jetgen::Row& r : t.rows) {
@@ -104,10 +111,13 @@ TEST(JetFixtures, MdbtoolsExportsTheRowsTheGeneratorWrote) {
             // Numbers come back in libmdb's own notation: read them again through the same format.
             for (QString& line : exported) {
                 QStringList values = line.split(QChar(0x1f));
-                for (std::size_t c = 0; c < t.columns.size() && c < static_cast<std::size_t>(values.size()); ++c) {
+                for (std::size_t c = 0; c < t.columns.size() && c < static_cast<std::size_t>(values.size());
+                     ++c) {
                     const jetgen::Type type = t.columns[c].type;
-                    if ((type == jetgen::Type::Single || type == jetgen::Type::Double) && values[static_cast<int>(c)] != QLatin1String("NULL"))
-                        values[static_cast<int>(c)] = QString::number(values[static_cast<int>(c)].toDouble(), 'g', 6);
+                    if ((type == jetgen::Type::Single || type == jetgen::Type::Double) &&
+                        values[static_cast<int>(c)] != QLatin1String("NULL"))
+                        values[static_cast<int>(c)] =
+                            QString::number(values[static_cast<int>(c)].toDouble(), 'g', 6);
                 }
                 line = values.join(QChar(0x1f));
             }

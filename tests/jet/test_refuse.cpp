@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(JetRefuse, AFileWithAnotherPasswordIsAWrongPassword) {
-    const db::JetError e = refused(zqtest::jetFixturePath(QStringLiteral("otherpassword.mdb")), db::JetFailure::WrongPassword);
+    const db::JetError e =
+        refused(zqtest::jetFixturePath(QStringLiteral("otherpassword.mdb")), db::JetFailure::WrongPassword);
     EXPECT_EQ(e.kind(), db::DbErrorKind::WrongKey);
     EXPECT_FALSE(e.text().contains(jetgen::otherPassword()));
     EXPECT_FALSE(e.text().contains(zqtest::databasePassword()));
@@ -41,13 +42,15 @@ TEST_F(JetRefuse, AFileWithAnotherPasswordIsAWrongPassword) {
 TEST_F(JetRefuse, TheHeaderKeepsEachFixturesPassword) {
     for (const jetgen::Fixture& f : jetgen::fixtures()) {
         const QByteArray head = zqtest::readBytes(zqtest::jetFixturePath(f.fileName)).left(4096);
-        EXPECT_EQ(db::jetHeaderPassword(head, db::JetVersion::Jet4), f.database.password) << f.fileName.toStdString();
+        EXPECT_EQ(db::jetHeaderPassword(head, db::JetVersion::Jet4), f.database.password)
+            << f.fileName.toStdString();
     }
     EXPECT_EQ(jetgen::installationPassword(), zqtest::databasePassword());
 }
 
 TEST_F(JetRefuse, TheCheckedInDamagedFileIsRefusedWithItsReason) {
-    const db::JetError e = refused(zqtest::jetFixturePath(QStringLiteral("damaged.mdb")), db::JetFailure::Damaged);
+    const db::JetError e =
+        refused(zqtest::jetFixturePath(QStringLiteral("damaged.mdb")), db::JetFailure::Damaged);
     EXPECT_EQ(e.kind(), db::DbErrorKind::WrongKey);
     EXPECT_TRUE(e.text().startsWith(QStringLiteral("文件已损坏: "))) << e.text().toStdString();
     EXPECT_TRUE(e.text().contains(QStringLiteral("MouseAction"))) << e.text().toStdString();
@@ -58,7 +61,9 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
     jetgen::Layout layout;
     const QByteArray good = jetgen::fixtureBytes(jetgen::fixture(QStringLiteral("project.mdb")), &layout);
     const int size = layout.pageSize;
-    auto fill = [&](QByteArray& b, int page, char value) { b.replace(page * size, size, QByteArray(size, value)); };
+    auto fill = [&](QByteArray& b, int page, char value) {
+        b.replace(page * size, size, QByteArray(size, value));
+    };
     auto slotOf = [&](const QByteArray& b, int page, int flag) {
         const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + page * size;
         for (int r = 0; r < (p[12] | p[13] << 8); ++r)
@@ -74,9 +79,11 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
         {"last pages lost", [&](QByteArray& b) { b.chop(3 * size); }, db::JetFailure::Damaged},
         {"catalogue zeroed", [&](QByteArray& b) { fill(b, 2, 0); }, db::JetFailure::Damaged},
         {"table definition overwritten",
-         [&](QByteArray& b) { fill(b, layout.definitionPage.value(QStringLiteral("Buttons")), '\xA5'); }, db::JetFailure::Damaged},
+         [&](QByteArray& b) { fill(b, layout.definitionPage.value(QStringLiteral("Buttons")), '\xA5'); },
+         db::JetFailure::Damaged},
         {"data page zeroed",
-         [&](QByteArray& b) { fill(b, layout.dataPages.value(QStringLiteral("Buttons")).front(), 0); }, db::JetFailure::Damaged},
+         [&](QByteArray& b) { fill(b, layout.dataPages.value(QStringLiteral("Buttons")).front(), 0); },
+         db::JetFailure::Damaged},
         {"long-value page zeroed",
          [&](QByteArray& b) { fill(b, layout.longValuePages.value(QStringLiteral("SysPicture")).back(), 0); },
          db::JetFailure::Damaged},
@@ -85,7 +92,9 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
              const int page = layout.dataPages.value(QStringLiteral("Settings")).front();
              const int slot = slotOf(b, page, 0x4000);
              ASSERT_GT(slot, 0);
-             const int at = page * size + ((static_cast<unsigned char>(b[slot]) | static_cast<unsigned char>(b[slot + 1]) << 8) & 0x1FFF);
+             const int at = page * size + ((static_cast<unsigned char>(b[slot]) |
+                                            static_cast<unsigned char>(b[slot + 1]) << 8) &
+                                           0x1FFF);
              b.replace(at, 4, QByteArray("\x00\xFF\xFF\x7F", 4));
          },
          db::JetFailure::Damaged},
@@ -98,11 +107,17 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
          db::JetFailure::Damaged},
         {"header scrambled",
          [&](QByteArray& b) {
-             for (int i = 0x18; i < 0x98; ++i) b[i] = static_cast<char>(b[i] ^ 0x5A);
+             for (int i = 0x18; i < 0x98; ++i)
+                 b[i] = static_cast<char>(b[i] ^ 0x5A);
          },
          db::JetFailure::WrongPassword},
         {"empty file", [&](QByteArray& b) { b.clear(); }, db::JetFailure::NotJet},
-        {"a later Access format", [&](QByteArray& b) { b.replace(4, 15, "Standard ACE DB"); b[0x14] = 2; }, db::JetFailure::NotJet},
+        {"a later Access format",
+         [&](QByteArray& b) {
+             b.replace(4, 15, "Standard ACE DB");
+             b[0x14] = 2;
+         },
+         db::JetFailure::NotJet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,13 +179,18 @@ TEST(JetRecognise, TheHeaderTellsJet3AndJet4FromEverythingElse) {
         QByteArray head;
         db::JetVersion version;
     } cases[] = {
-        {"Jet 4", jet4, db::JetVersion::Jet4},      {"Jet 3", jet3, db::JetVersion::Jet3},
-        {"Access 2007", ace, db::JetVersion::None}, {"a later version byte", later, db::JetVersion::None},
-        {"not a header page", notPage0, db::JetVersion::None}, {"too short", jet4.left(20), db::JetVersion::None},
+        {"Jet 4", jet4, db::JetVersion::Jet4},
+        {"Jet 3", jet3, db::JetVersion::Jet3},
+        {"Access 2007", ace, db::JetVersion::None},
+        {"a later version byte", later, db::JetVersion::None},
+        {"not a header page", notPage0, db::JetVersion::None},
+        {"too short", jet4.left(20), db::JetVersion::None},
         {"SQLite", QByteArray("SQLite format 3\0\0\0\0\0\0\0\0\0", 24), db::JetVersion::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(db::jetVersionOf(c.head), c.version) << c.what;
-    EXPECT_EQ(db::jetVersionOfFile(zqtest::jetFixturePath(QStringLiteral("backup.bak"))), db::JetVersion::Jet4);
+    for (const auto& c : cases)
+        EXPECT_EQ(db::jetVersionOf(c.head), c.version) << c.what;
+    EXPECT_EQ(db::jetVersionOfFile(zqtest::jetFixturePath(QStringLiteral("backup.bak"))),
+              db::JetVersion::Jet4);
     EXPECT_EQ(db::jetVersionOfFile(QStringLiteral("/nonexistent/file.mdb")), db::JetVersion::None);
 }
 
