@@ -156,7 +156,22 @@ struct JetReader::State {
     guint32 pages() const { return static_cast<guint32>(QFileInfo(path).size() / pageSize()); }
     int rowCountOffset() const { return mdb->fmt->row_count_offset; }
 
+    // A row address (page << 8 | row) that names an existing row of a data page.
+    bool rowExists(quint32 pageRow) const {
+        const guint32 page = pageRow >> 8;
+        return page > 0 && page < pages() && mdb_read_alt_pg(mdb, page) == pageSize() &&
+               mdb->alt_pg_buf[0] == MDB_PAGE_DATA &&
+               static_cast<int>(pageRow & 0xFF) < u16(mdb->alt_pg_buf + rowCountOffset());
+    }
+
     TableDef open(MdbCatalogEntry* entry) const {
+        // libmdb follows the definition's two usage-map addresses without asking whether the rows exist.
+        if (entry->table_pg >= pages() || mdb_read_pg(mdb, entry->table_pg) != pageSize())
+            fail(QStringLiteral("数据表 %1 的定义页不存在").arg(QString::fromUtf8(entry->object_name)));
+        const quint32 owned = u32(mdb->pg_buf + mdb->fmt->tab_usage_map_offset);
+        const quint32 free = u32(mdb->pg_buf + mdb->fmt->tab_free_map_offset);
+        if (mdb->pg_buf[0] == MDB_PAGE_TABLE && (!rowExists(owned) || !rowExists(free)))
+            fail(QStringLiteral("数据表 %1 的页面分配表不存在").arg(QString::fromUtf8(entry->object_name)));
         TableDef t(mdb_read_table(entry));
         if (!t) fail(QStringLiteral("数据表 %1 的定义页不能读取").arg(QString::fromUtf8(entry->object_name)));
         const QString name = QString::fromUtf8(entry->object_name);

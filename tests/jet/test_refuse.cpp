@@ -3,8 +3,10 @@
 #include "JetTestSupport.h"
 
 #include "ImportSchemas.h"
+#include "db/JetReader.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <functional>
 
 using namespace zq;
@@ -81,6 +83,11 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
         {"table definition overwritten",
          [&](QByteArray& b) { fill(b, layout.definitionPage.value(QStringLiteral("Buttons")), '\xA5'); },
          db::JetFailure::Damaged},
+        {"usage map address naming no row",
+         [&](QByteArray& b) {
+             b[layout.definitionPage.value(QStringLiteral("Buttons")) * size + 55] = '\xFF';
+         },
+         db::JetFailure::Damaged},
         {"data page zeroed",
          [&](QByteArray& b) { fill(b, layout.dataPages.value(QStringLiteral("Buttons")).front(), 0); },
          db::JetFailure::Damaged},
@@ -127,6 +134,33 @@ TEST_F(JetRefuse, EveryKindOfDamageIsRefused) {
         zqtest::writeBytes(source, bytes);
         refused(source, c.failure);
         QFile::remove(source);
+    }
+}
+
+// Bytes changed at random past the header page, with a fixed seed: every read ends in rows or a refusal.
+TEST_F(JetRefuse, RandomlyDamagedFilesAreReadOrRefusedAndNothingWorse) {
+    const QString source = path(QStringLiteral("random.mdb"));
+    for (const char* name : {"project.mdb", "backup.bak"}) {
+        const QByteArray good = zqtest::readBytes(zqtest::jetFixturePath(QString::fromLatin1(name)));
+        QRandomGenerator rng(17);
+        int refusals = 0;
+        for (int i = 0; i < 300; ++i) {
+            QByteArray bytes = good;
+            for (int k = 0; k < 8; ++k)
+                bytes[rng.bounded(4096, static_cast<int>(bytes.size()))] =
+                    static_cast<char>(rng.bounded(256));
+            zqtest::writeBytes(source, bytes);
+            try {
+                db::JetReader reader(source, zqtest::databasePassword());
+                for (const QString& t : reader.tableNames()) {
+                    reader.table(t);
+                    reader.readRows(t, [](const db::JetRow&) {});
+                }
+            } catch (const db::JetError&) {
+                ++refusals;
+            }
+        }
+        EXPECT_GT(refusals, 0) << name;
     }
 }
 
