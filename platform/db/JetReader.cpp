@@ -232,7 +232,8 @@ struct JetReader::State {
         void* buf = nullptr;
         int offset = 0;
         size_t length = 0;
-        if (mdb_read_alt_pg(mdb, pageRow >> 8) != pageSize()) fail(QStringLiteral("长数据页不存在"));
+        if ((pageRow >> 8) >= pages() || mdb_read_alt_pg(mdb, pageRow >> 8) != pageSize())
+            fail(QStringLiteral("长数据页不存在"));
         const auto* page = mdb->alt_pg_buf;
         if (page[0] != MDB_PAGE_DATA || std::memcmp(page + 4, "LVAL", 4) != 0 ||
             static_cast<int>(pageRow & 0xFF) >= u16(page + rowCountOffset()) ||
@@ -399,7 +400,8 @@ struct JetReader::State {
                     if (end - start < 4 || ++hops > kMaxHops) fail(QStringLiteral("移动过的记录找不到"));
                     const quint32 target = u32(mdb->pg_buf + start);
                     rowOfPage = static_cast<int>(target & 0xFF);
-                    if (mdb_read_pg(mdb, target >> 8) != size || mdb->pg_buf[0] != MDB_PAGE_DATA ||
+                    if ((target >> 8) >= pages() || mdb_read_pg(mdb, target >> 8) != size ||
+                        mdb->pg_buf[0] != MDB_PAGE_DATA ||
                         mdb_get_int32(mdb->pg_buf, 4) != static_cast<long>(definitionPage) ||
                         rowOfPage >= u16(mdb->pg_buf + rco))
                         fail(QStringLiteral("移动过的记录找不到"));

@@ -47,7 +47,7 @@ TEST_P(ConvertEveryFixture, EveryTakenTableHoldsTheRowsTheGeneratorWrote) {
     const jetgen::Fixture& f = jetgen::fixture(name);
     const db::JetImportSchema schema = schemaFor(name);
     const db::JetImportSummary summary = convert(name);
-    EXPECT_EQ(summary.version, db::JetVersion::Jet4);
+    EXPECT_EQ(summary.version, f.database.jet3 ? db::JetVersion::Jet3 : db::JetVersion::Jet4);
     // Nothing left behind beside the new file.
     EXPECT_EQ(zqtest::filesIn(path(QString())), QStringList{QStringLiteral("converted.cfg")});
     cn.open(converted(), zqtest::databasePassword());
@@ -74,7 +74,7 @@ TEST_P(ConvertEveryFixture, EveryTakenTableHoldsTheRowsTheGeneratorWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertEveryFixture,
                          ::testing::Values("start.mdb", "project.mdb", "backup.bak", "ircodes.irc",
-                                           "rscodes.irc"),
+                                           "rscodes.irc", "ircodes97.irc"),
                          [](const auto& info) {
                              return QString::fromLatin1(info.param).replace('.', '_').toStdString();
                          });
@@ -149,6 +149,7 @@ TEST_F(JetConvert, CountersContinueAfterTheHighestNumberAndTheLastOneHandedOut) 
          0},
         {"start.mdb", "INSERT INTO PanelButtonAction (PSetID, ButtonID) VALUES (1, 5)", 5},
         {"ircodes.irc", "INSERT INTO Maker (MakerName) VALUES ('new')", 2},
+        {"ircodes97.irc", "INSERT INTO Device (MakerID, DeviceType) VALUES (0, 0)", 2},
         {"rscodes.irc", "INSERT INTO Device (MakerID, DeviceType) VALUES (0, 1)", 2},
     };
     for (const auto& c : cases) {
@@ -168,7 +169,7 @@ TEST_F(JetConvert, ACounterTheFileKeptTooLowStillContinuesAfterTheHighestNumber)
     for (jetgen::Table& t : db.tables)
         if (t.name == QLatin1String("tbUser")) t.lastCounter = 0;
     const QString source = path(QStringLiteral("low.mdb"));
-    zqtest::writeBytes(source, jetgen::writeJet4(db));
+    zqtest::writeBytes(source, jetgen::writeJet(db));
     db::convertJetFile(source, converted(), zqtest::databasePassword(), projectImportSchema());
     cn.open(converted(), zqtest::databasePassword());
     cn.execute(QStringLiteral("INSERT INTO tbUser (UserCode, IsDeleted) VALUES ('x', 0)"));

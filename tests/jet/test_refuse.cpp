@@ -44,8 +44,9 @@ TEST_F(JetRefuse, AFileWithAnotherPasswordIsAWrongPassword) {
 TEST_F(JetRefuse, TheHeaderKeepsEachFixturesPassword) {
     for (const jetgen::Fixture& f : jetgen::fixtures()) {
         const QByteArray head = zqtest::readBytes(zqtest::jetFixturePath(f.fileName)).left(4096);
-        EXPECT_EQ(db::jetHeaderPassword(head, db::JetVersion::Jet4), f.database.password)
-            << f.fileName.toStdString();
+        const db::JetVersion version = f.database.jet3 ? db::JetVersion::Jet3 : db::JetVersion::Jet4;
+        EXPECT_EQ(db::jetVersionOf(head), version) << f.fileName.toStdString();
+        EXPECT_EQ(db::jetHeaderPassword(head, version), f.database.password) << f.fileName.toStdString();
     }
     EXPECT_EQ(jetgen::installationPassword(), zqtest::databasePassword());
 }
@@ -183,7 +184,7 @@ TEST_F(JetRefuse, AJetFileWithoutAnyOfOurTablesIsNotOurs) {
     t.rows = {jetgen::Row{{1}}};
     db.tables = {t};
     const QString source = path(QStringLiteral("orders.mdb"));
-    zqtest::writeBytes(source, jetgen::writeJet4(db));
+    zqtest::writeBytes(source, jetgen::writeJet(db));
     refused(source, db::JetFailure::NoKnownTables);
 }
 
