@@ -92,23 +92,27 @@ bool syncPath(const QString& path, int flags) {
     return ok;
 }
 
-// Renames without ever replacing a file that appeared at `target` in the meantime.
-void moveIntoPlace(const QString& from, const QString& target) {
-    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(target);
-    int rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE);
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // File systems without the flag (some network shares): check, then rename.
-        if (QFileInfo::exists(target))
-            errno = EEXIST;
-        else
-            rc = std::rename(src.constData(), dst.constData());
+// rename() that never replaces a file that appeared at `to` in the meantime; false with errno set.
+bool renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the flag (some network shares): check, then rename.
+    if (QFileInfo::exists(to)) {
+        errno = EEXIST;
+        return false;
     }
-    if (rc != 0) {
-        if (errno == EEXIST)
-            throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(target));
-        throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(target));
-    }
-    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return std::rename(src.constData(), dst.constData()) == 0;
+}
+
+[[noreturn]] void cannotPlace(const QString& path) {
+    if (errno == EEXIST)
+        throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(path));
+    throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(path));
+}
+
+void syncFolderOf(const QString& path) {
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 struct Plan {
@@ -165,12 +169,9 @@ Plan planTable(const JetTable& jet, const JetImportTable& known, JetVersion vers
     return plan;
 }
 
-} // namespace
-
-JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPath, const QString& password,
+// Writes the converted database at `temporary` (a fresh name); removes it again on any failure.
+JetImportSummary writeConverted(const QString& jetPath, const QString& temporary, const QString& password,
                                 const JetImportSchema& schema) {
-    if (QFileInfo::exists(targetPath))
-        throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(targetPath));
     JetReader reader(jetPath, password);
     JetImportSummary summary;
     summary.version = reader.version();
@@ -193,7 +194,6 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
         throw JetError(JetFailure::NoKnownTables,
                        QStringLiteral("文件中没有本系统的数据表: %1").arg(jetPath));
 
-    const QString temporary = temporaryNameBeside(targetPath);
     Connection cn;
     try {
         cn.create(temporary, password);
@@ -219,17 +219,63 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
             summary.tables << plan.table;
         }
         cn.CommitTrans();
-        cn.execute(
-            QStringLiteral("PRAGMA journal_mode=DELETE")); // everything in the one file before it moves
+        // Everything in the one file before it moves.
+        cn.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         cn.close();
         if (!syncPath(temporary, O_RDWR))
-            throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(targetPath));
-        moveIntoPlace(temporary, targetPath);
+            throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(temporary));
     } catch (...) {
         cn.close();
         removeDatabaseFiles(temporary);
         throw;
     }
+    return summary;
+}
+
+} // namespace
+
+JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPath, const QString& password,
+                                const JetImportSchema& schema) {
+    if (QFileInfo::exists(targetPath))
+        throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(targetPath));
+    const QString temporary = temporaryNameBeside(targetPath);
+    JetImportSummary summary = writeConverted(jetPath, temporary, password, schema);
+    if (!renameWithoutReplacing(temporary, targetPath)) {
+        const int error = errno;
+        removeDatabaseFiles(temporary);
+        errno = error;
+        cannotPlace(targetPath);
+    }
+    syncFolderOf(targetPath);
+    return summary;
+}
+
+JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& keptPath,
+                                       const QString& password, const JetImportSchema& schema) {
+    if (QFileInfo::exists(keptPath))
+        throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(keptPath));
+    const QString temporary = temporaryNameBeside(jetPath);
+    JetImportSummary summary = writeConverted(jetPath, temporary, password, schema);
+    const QByteArray jet = QFile::encodeName(jetPath), kept = QFile::encodeName(keptPath);
+    try {
+        // A second name for the original first, so that the path never goes missing; the new file then
+        // takes the path in one rename. Without hard links (some shares) the original moves aside meanwhile.
+        const bool linked = ::link(jet.constData(), kept.constData()) == 0;
+        if (!linked && (errno == EEXIST || !renameWithoutReplacing(jetPath, keptPath))) cannotPlace(keptPath);
+        if (std::rename(QFile::encodeName(temporary).constData(), jet.constData()) != 0) {
+            const int error = errno;
+            if (linked)
+                ::unlink(kept.constData());
+            else
+                std::rename(kept.constData(), jet.constData());
+            errno = error;
+            cannotPlace(jetPath);
+        }
+    } catch (...) {
+        removeDatabaseFiles(temporary);
+        throw;
+    }
+    syncFolderOf(jetPath);
     return summary;
 }
 

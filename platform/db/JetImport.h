@@ -35,4 +35,10 @@ struct JetImportSummary {
 JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPath, const QString& password,
                                 const JetImportSchema& schema);
 
+// Converts the Jet file at `jetPath` as convertJetFile does and puts the new database at that same path;
+// the Jet original stays as `keptPath` (which must not exist). The path names the Jet file or the finished
+// new one at every moment. On failure the Jet file is unchanged at `jetPath` and nothing is at `keptPath`.
+JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& keptPath,
+                                       const QString& password, const JetImportSchema& schema);
+
 } // namespace zq::db

@@ -189,6 +189,21 @@ TEST_F(JetConvert, TheNewFileIsKeyedWithTheInstallationsPasswordAlsoForAFileWith
     EXPECT_TRUE(cn.tableExists(QStringLiteral("Settings")));
 }
 
+TEST_F(JetConvert, InPlaceTheNewDatabaseTakesThePathAndTheOriginalIsKeptBeside) {
+    const QString cfg = path(QStringLiteral("Corvane.cfg"));
+    const QByteArray original = zqtest::readBytes(zqtest::jetFixturePath(QStringLiteral("project.mdb")));
+    zqtest::writeBytes(cfg, original);
+    const db::JetImportSummary s = db::convertJetFileInPlace(
+        cfg, cfg + QStringLiteral(".jet"), zqtest::databasePassword(), projectImportSchema());
+    EXPECT_EQ(s.tables.size(), 14);
+    EXPECT_EQ(zqtest::readBytes(cfg + QStringLiteral(".jet")), original);
+    EXPECT_EQ(db::jetVersionOfFile(cfg), db::JetVersion::None);
+    EXPECT_EQ(zqtest::filesIn(path(QString())),
+              (QStringList{QStringLiteral("Corvane.cfg"), QStringLiteral("Corvane.cfg.jet")}));
+    cn.open(cfg, zqtest::databasePassword());
+    EXPECT_EQ(number("SELECT count(*) FROM Template"), 2);
+}
+
 TEST_F(JetConvert, AnOlderDatabaseIsUpgradedToTheCurrentVersion) {
     const QString folder = path(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(folder));

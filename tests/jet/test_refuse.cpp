@@ -188,6 +188,40 @@ TEST_F(JetRefuse, AJetFileWithoutAnyOfOurTablesIsNotOurs) {
     refused(source, db::JetFailure::NoKnownTables);
 }
 
+TEST_F(JetRefuse, InPlaceARefusedFileStaysWhereItWasAndNothingIsKeptBeside) {
+    const QString cfg = path(QStringLiteral("Corvane.cfg"));
+    const QString kept = cfg + QStringLiteral(".jet");
+    const struct {
+        const char* fixture;
+        bool keptExists;
+        db::JetFailure failure;
+    } cases[] = {
+        {"damaged.mdb", false, db::JetFailure::Damaged},
+        {"otherpassword.mdb", false, db::JetFailure::WrongPassword},
+        {"project.mdb", true, db::JetFailure::TargetExists},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QByteArray original = zqtest::readBytes(zqtest::jetFixturePath(QString::fromLatin1(c.fixture)));
+        zqtest::writeBytes(cfg, original);
+        if (c.keptExists) zqtest::writeBytes(kept, QByteArray("older copy"));
+        const QStringList before = zqtest::filesIn(path(QString()));
+        try {
+            db::convertJetFileInPlace(cfg, kept, zqtest::databasePassword(), projectImportSchema());
+            ADD_FAILURE() << "converted";
+        } catch (const db::JetError& e) {
+            EXPECT_EQ(e.failure(), c.failure) << e.text().toStdString();
+        }
+        EXPECT_EQ(zqtest::readBytes(cfg), original);
+        EXPECT_EQ(zqtest::filesIn(path(QString())), before);
+        if (c.keptExists) {
+            EXPECT_EQ(zqtest::readBytes(kept), QByteArray("older copy"));
+        }
+        QFile::remove(cfg);
+        QFile::remove(kept);
+    }
+}
+
 TEST_F(JetRefuse, AMissingFileIsNotFound) {
     const db::JetError e = refused(path(QStringLiteral("missing.mdb")), db::JetFailure::NotFound);
     EXPECT_EQ(e.kind(), db::DbErrorKind::NotFound);
