@@ -245,6 +245,7 @@ struct JetReader::State {
     // A memo or long binary value from its 12-byte reference: inline, one long-value row, or a chain of
     // rows each starting with the next row's address.
     QByteArray longValue(const unsigned char* p, int n) const {
+        if (n == 0) return QByteArray(""); // an empty value without a reference
         if (n < 12) fail(QStringLiteral("长数据的引用不完整"));
         const quint32 word = u32(p);
         const qsizetype length = word & 0x3FFFFFFF;
