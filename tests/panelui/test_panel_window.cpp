@@ -16,11 +16,15 @@
 #include "frmLogin.h"
 #include "frmPSet.h"
 #include "frmPanel.h"
+#include "frmSplash.h"
 #include "mdlPanel.h"
+#include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace zq::panel;
@@ -332,6 +337,93 @@ TEST_F(PanelStartTest, RefusedLoginEndsWithoutAWindow) {
     EXPECT_EQ(started.main, nullptr);
     EXPECT_FALSE(cnMain.isOpen());
     EXPECT_TRUE(Frames.CMDW.isEmpty());
+}
+
+// The program's run in this process: its single-instance lock and activation socket in a folder of the test.
+class PanelRunTest : public PanelStartTest {
+protected:
+    void SetUp() override {
+        PanelStartTest::SetUp();
+        QDir(dir_.path()).mkpath(QStringLiteral("run"));
+        QDir(dir_.path()).mkpath(QStringLiteral("empty"));
+        for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+            saved_.push_back({v, qgetenv(v), qEnvironmentVariableIsSet(v)});
+            qputenv(v, QFile::encodeName(path(QStringLiteral("run"))));
+        }
+        login.runLogin = [this](frmLogin& l) {
+            ++logins;
+            l.txtUserName->setText(QStringLiteral("admin"));
+            l.txtPassword->setText(zq::os::Installation::current().adminPassword());
+            l.cmdOK->click();
+        };
+        login.runSetDialog = [](frmPSet& d) {
+            d.lstPset->setCurrentRow(0);
+            d.cmdExit_Click();
+        };
+    }
+    void TearDown() override {
+        for (const auto& [name, value, set] : saved_)
+            set ? qputenv(name, value) : qunsetenv(name);
+        PanelStartTest::TearDown();
+    }
+    // RunProgram with `step` called every few milliseconds while its event loop runs; a run that does not
+    // end within a generous deadline is ended and reported.
+    int run(const StartOptions& o, const std::function<void()>& step) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, step);
+        poll.start(20);
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stuck = true;
+            QCoreApplication::quit();
+        });
+        guard.start(120000);
+        const int rc = RunProgram(o);
+        EXPECT_FALSE(stuck) << "the program did not end";
+        return rc;
+    }
+    template <class W> static W* shownWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
+        return nullptr;
+    }
+    StartOptions login;
+    int logins = 0;
+    std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+};
+
+TEST_F(PanelRunTest, FailedStartEndsAtItsExitAndTheNextStartShowsTheWindow) {
+    zq::SaveRegSetting(zq::Reg::SourcePath, path(QStringLiteral("empty")));
+    QString shownError;
+    const int failed = run(login, [&] {
+        frmSplash* s = shownWindow<frmSplash>();
+        if (!s || !s->cmdExit->isVisible() || !shownError.isEmpty()) return;
+        shownError = s->lblErr->text();
+        s->cmdExit->click();
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(shownError.startsWith(QStringLiteral("程序启动失败:\n\n"))) << shownError.toStdString();
+    EXPECT_TRUE(shownError.contains(QStringLiteral("Corvane.cfg"))) << shownError.toStdString();
+    EXPECT_EQ(logins, 0);
+    {
+        zq::ui::SingleInstance probe(QStringLiteral("ZQPanel"));
+        EXPECT_TRUE(probe.acquire()) << "the ended run still holds the lock";
+    }
+
+    zq::SaveRegSetting(zq::Reg::SourcePath, dir_.path());
+    bool shown = false;
+    const int good = run(login, [&] {
+        frmPanel* m = shownWindow<frmPanel>();
+        if (!m || shown) return;
+        shown = true;
+        m->mnuFileExit_Click();
+    });
+    EXPECT_EQ(good, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(lngCurrentPSetId, 5);
 }
 
 class PanelWindowDownloadTest : public PanelWindowTest {
