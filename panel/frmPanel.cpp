@@ -75,11 +75,15 @@ frmPanel::frmPanel() {
     help->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
 
     for (int t = 0; t < 3; ++t) buildPanel(t);
+    // Both marks have their size from the start: placeIndicator centres them by their width.
+    const QSize markSize = twipsToPixels(QRect(0, 0, 180, 105)).size();
     imgIndicator = new QLabel(central);
-    imgIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::red));
+    imgIndicator->setPixmap(keyPicture(markSize, Qt::red));
+    imgIndicator->setFixedSize(markSize);
     imgIndicator->hide();
     imgSmallIndicator = new QLabel(central);
-    imgSmallIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::yellow));
+    imgSmallIndicator->setPixmap(keyPicture(markSize, Qt::yellow));
+    imgSmallIndicator->setFixedSize(markSize);
     imgSmallIndicator->hide();
     editorArea = new QWidget(central);
     editorArea->setObjectName(QStringLiteral("editorArea"));

@@ -18,6 +18,7 @@
 #include "frmPanel.h"
 #include "frmSplash.h"
 #include "mdlPanel.h"
+#include "ui/Geometry.h"
 #include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
@@ -125,6 +126,35 @@ TEST_F(PanelWindowTest, SmallKeysTakeTheirButtonIdFromTheChosenGroup) {
             EXPECT_EQ(win->editor->lblActionOrder->isHidden(), s.buttonId != -1);
         }
         EXPECT_EQ(win->editor->listEditor().buttonId(), c.steps.back().buttonId);
+        win.reset();
+    }
+}
+
+TEST_F(PanelWindowTest, MarksStandOverTheirKeysFromTheFirstChoiceOn) {
+    // The mark's middle over the key's middle, its top 100 twips above the key's top.
+    auto expectOver = [this](QLabel* mark, QWidget* key) {
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(mark->isVisibleTo(win.get()));
+        EXPECT_EQ(mark->size(), zq::ui::twipsToPixels(QRect(0, 0, 180, 105)).size());
+        const QPoint k = key->mapTo(mark->parentWidget(), QPoint(0, 0));
+        EXPECT_EQ(mark->x() + mark->width() / 2, k.x() + key->width() / 2);
+        EXPECT_EQ(mark->y(), k.y() - zq::ui::twipsToPixels(100));
+    };
+    struct Case {
+        int type;
+        int groupKey; // a device-select key of group 1
+        int smallKey;
+    } cases[] = {{1, 19, 7}, {2, 4, 8}, {0, 27, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        addSet(30 + c.type, QStringLiteral("标记"), c.type);
+        openWindow(30 + c.type);
+        expectOver(win->imgIndicator, win->startKey(c.type));
+        press(c.type, false, c.groupKey);
+        expectOver(win->imgIndicator, key(c.type, false, c.groupKey));
+        press(c.type, true, c.smallKey);
+        expectOver(win->imgSmallIndicator, key(c.type, true, c.smallKey));
+        expectOver(win->imgIndicator, key(c.type, false, c.groupKey));
         win.reset();
     }
 }
