@@ -1,5 +1,7 @@
 #include "frmPanel.h"
 
+#include "AboutAndHelp.h"
+#include "Artwork.h"
 #include "Globals.h"
 #include "PanelCommandPages.h"
 #include "PanelDownload.h"
@@ -9,6 +11,7 @@
 #include "Settings.h"
 #include "frmPSet.h"
 #include "Helpers.h"
+#include "os/Installation.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 
@@ -44,6 +47,7 @@ QPixmap keyPicture(QSize size, QColor fill) {
 } // namespace
 
 frmPanel::frmPanel() {
+    setWindowIcon(artwork::appIcon());
     setFixedSize(twipsToPixels(10800), twipsToPixels(kWindowHeightTwips));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -70,9 +74,10 @@ frmPanel::frmPanel() {
     QMenu* transfer = menuBar()->addMenu(QStringLiteral("传送接收(&W)"));
     mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"), this, &frmPanel::mnuWriteSet_Click);
     mnuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("帮助主题"));
-    help->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
+    mnuHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    mnuHelpIndex = mnuHelp->addAction(QStringLiteral("帮助主题"), this, &frmPanel::mnuHelpIndex_Click);
+    mnuHelpIndex->setShortcut(QKeySequence(Qt::Key_F1)); // F1 in the window opens the same page
+    mnuAbout = mnuHelp->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
 
     for (int t = 0; t < 3; ++t) buildPanel(t);
     // Both marks have their size from the start: placeIndicator centres them by their width.
@@ -303,9 +308,17 @@ void frmPanel::debugGridToggled(bool shown) {
     setFixedSize(width(), shown ? normal + grid : normal);
 }
 
+void frmPanel::mnuHelpIndex_Click() {
+    openHelpPage(this);
+}
+
+QString frmPanel::aboutText() {
+    return QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION) + QStringLiteral("\n维朗科技有限公司 ") +
+           os::Installation::current().webAddress();
+}
+
 void frmPanel::mnuAbout_Click() {
-    MsgBox(QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION), vbInformation,
-           QStringLiteral("ZQ36面板编程设计"), this);
+    ShellAbout(this, QStringLiteral("ZQ36面板编程设计"), aboutText(), windowIcon());
 }
 
 void frmPanel::closeEvent(QCloseEvent* e) {

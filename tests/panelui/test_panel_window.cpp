@@ -1,6 +1,7 @@
 // The editor window: key selection on the three panel pictures, the set dialog, start-up with a login, editing
 // a key's commands through the embedded editor, and a download into the simulated wall panel.
 #include "../sim/SimTestSupport.h"
+#include "AboutAndHelp.h"
 #include "Globals.h"
 #include "PanelCommandPages.h"
 #include "PanelDownload.h"
@@ -25,10 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -308,6 +312,72 @@ TEST_F(PanelWindowTest, DebugGridGrowsTheWindowAndShrinksItBack) {
     EXPECT_EQ(win->height(), normal);
 }
 
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(PanelWindowTest, HelpTopicsOpenTheInstalledHelpPage) {
+    addSet(1, QStringLiteral("帮助"), 1);
+    openWindow(1);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const QString page = zq::helpPagePath();
+    const bool installed = QFileInfo::exists(page);
+    {
+        zqtest::MsgBoxRecorder boxes;
+        if (installed) QFile::rename(page, page + QStringLiteral(".away"));
+        win->mnuHelpIndex->trigger();
+        if (installed) QFile::rename(page + QStringLiteral(".away"), page);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有安装帮助文件 ") + page});
+        EXPECT_TRUE(catcher.urls.isEmpty());
+    }
+    // The build installs the page beside the programs; this binary's folder gets a copy for the test.
+    const bool copied = !installed && QDir().mkpath(QFileInfo(page).path()) &&
+                        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/assets/help/ZQhelp.html"), page);
+    ASSERT_TRUE(installed || copied);
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::keyClick(win.get(), Qt::Key_F1);
+    win->mnuHelpIndex->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (copied) {
+        QFile::remove(page);
+        QDir().rmdir(QFileInfo(page).path());
+    }
+    EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
+}
+
+TEST_F(PanelWindowTest, AboutShowsVersionCompanyAndTheInstallationsWebAddress) {
+    addSet(1, QStringLiteral("关于"), 1);
+    openWindow(1);
+    ASSERT_FALSE(zq::os::Installation::current().webAddress().isEmpty());
+    QString title, text, info;
+    bool icon = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                title = box->windowTitle();
+                text = box->text();
+                info = box->informativeText();
+                icon = !box->iconPixmap().isNull();
+                box->accept();
+            }
+    });
+    poll.start(20);
+    win->mnuAbout->trigger();
+    EXPECT_EQ(title, QStringLiteral("关于 ZQ36面板编程设计"));
+    EXPECT_EQ(text, QStringLiteral("ZQ36面板编程设计"));
+    EXPECT_EQ(info, QStringLiteral("ZQ面板编程设计  版本: 1.0.0\n维朗科技有限公司 ") +
+                        zq::os::Installation::current().webAddress());
+    EXPECT_TRUE(icon);
+}
+
 class PanelStartTest : public PanelDbTest {
 protected:
     void SetUp() override {
@@ -519,3 +589,5 @@ TEST_F(PanelWindowDownloadTest, UnavailablePortIsToldAndTheMenuStaysUsable) {
 }
 
 } // namespace
+
+#include "test_panel_window.moc"
