@@ -228,12 +228,18 @@ void frmPanel::mnuFileOpenSet_Click() {
         lngCurrentPSetId = open;
         return;
     }
-    lngCurrentPSetId = chosen;
+    // Both reads come first: a set that cannot be read is not opened, so that no save can take it for empty.
     std::optional<PanelSetHeader> h;
+    std::vector<PanelAction> rows;
     try {
         h = readPanelSet(cnMain, chosen);
-    } catch (const db::DbError&) {
+        rows = readPanelActions(cnMain, chosen);
+    } catch (const db::DbError& e) {
+        lngCurrentPSetId = open;
+        MsgBox(QStringLiteral("读取面板设置出现错误，没有打开该面板设置！\n\n") + e.text(), vbExclamation, {}, this);
+        return;
     }
+    lngCurrentPSetId = chosen;
     for (QWidget* p : picControl) p->hide();
     if (h) {
         lngControllerType = h->ControlerType;
@@ -243,10 +249,7 @@ void frmPanel::mnuFileOpenSet_Click() {
                        QStringLiteral("】"));
     }
     rsPanelAction.clear();
-    try {
-        rsPanelAction.rows() = readPanelActions(cnMain, chosen);
-    } catch (const db::DbError&) {
-    }
+    rsPanelAction.rows() = std::move(rows);
     editor->LoadCommandCatalog(cnMain);
     editor->fillLedStatus();
     gpbStartCommand_Click();

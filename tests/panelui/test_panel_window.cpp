@@ -239,6 +239,42 @@ TEST_F(PanelWindowTest, SetDialogOpensTheChosenSetOrKeepsTheOpenOne) {
     EXPECT_GT(win->editor->lstCommandName->count(), 0);
 }
 
+TEST_F(PanelWindowTest, SetWhoseCommandsCannotBeReadIsNotOpenedAndASaveKeepsIt) {
+    addSet(1, QStringLiteral("打开的"), 1);
+    addAction(1, -1, 0, 0, 13, 1);
+    addSet(2, QStringLiteral("读不出"), 2);
+    for (int i = 0; i < 3; ++i) addAction(2, 4, 0, i, 13, 10 + i);
+    openWindow(1);
+    const auto openRows = rsPanelAction.rows();
+    const QString caption = win->windowTitle();
+    // The command rows cannot be read while the dialog chooses set 2.
+    win->runSetDialog = [this](frmPSet& d) {
+        for (int i = 0; i < d.lstPset->count(); ++i)
+            if (d.lstPset->item(i)->data(Qt::UserRole).toInt() == 2) d.lstPset->setCurrentRow(i);
+        cnMain.execute(QStringLiteral("ALTER TABLE PanelButtonAction RENAME TO PanelButtonActionAway"));
+        d.cmdExit_Click();
+    };
+    {
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileOpenSet_Click();
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_TRUE(boxes.calls()[0].prompt.startsWith(QStringLiteral("读取面板设置出现错误，没有打开该面板设置！")));
+        EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbExclamation);
+    }
+    cnMain.execute(QStringLiteral("ALTER TABLE PanelButtonActionAway RENAME TO PanelButtonAction"));
+    EXPECT_EQ(lngCurrentPSetId, 1);
+    EXPECT_EQ(intPanelType, 1);
+    EXPECT_EQ(rsPanelAction.rows(), openRows);
+    EXPECT_EQ(win->windowTitle(), caption);
+    EXPECT_TRUE(win->picControl[1]->isVisibleTo(win.get()));
+    {
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileSaveSet_Click();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+}
+
 TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     addSet(4, QStringLiteral("保存"), 1);
     const qint64 kept = addAction(4, 7, 0, 0, 13, 3);
