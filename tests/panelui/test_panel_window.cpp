@@ -14,6 +14,7 @@
 #include "Simulator.h"
 #include "comm/SerialPort.h"
 #include "os/Installation.h"
+#include "frmHostCommand.h"
 #include "frmLogin.h"
 #include "frmPSet.h"
 #include "frmPanel.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         PanelDbTest::SetUp();
         PanelTypeTable = makePanelTypeTable();
+        InitFrames(); // the key map, as after a login
         intDeviceGroup = 0;
     }
     void TearDown() override {
@@ -309,6 +311,40 @@ TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     }
     EXPECT_EQ(n, std::size(expected));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE ID = ?"), {kept}), 1);
+}
+
+TEST_F(PanelWindowTest, PcFunctionIsStoredWithoutParametersAndLeavesHostCommandZeroDeletable) {
+    cnMain.execute(QStringLiteral("INSERT INTO HostCommand (HostCommandName) VALUES ('开会')"));
+    ASSERT_EQ(cnMain.lastInsertId(), 0); // the counter starts at 0
+    addSet(1, QStringLiteral("PC"), 1);
+    openWindow(1);
+    press(1, false, 2);
+    addCommand(QStringLiteral("主界面最小化"));
+    addCommand(QStringLiteral("LED控制"));
+    const QString noParameters = QStringLiteral(
+        "SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1 AND CommandID = -1 AND Para1 IS NULL "
+        "AND Para2 IS NULL AND Para3 IS NULL AND Para4 IS NULL");
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileSaveSet_Click();
+        EXPECT_EQ(count(noParameters), 1);
+        // The LED command has its parameters; only the two it does not use are left without a value.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1 AND "
+                                       "CommandID = 13 AND Para1 = 47 AND Para2 = 255 AND Para3 IS NULL")),
+                  1);
+        win->mnuFileOpenSet_Click(); // read back, saved again
+    }
+    // In the image the PC function is an RS-232 code command of its own code number.
+    const auto built = buildPanelImage(rsPanelAction.rows(), rsRsCode, rsIrCode, 1);
+    ASSERT_TRUE(built.image.has_value()) << built.refusal.toStdString();
+    EXPECT_EQ(built.image->bytes.mid(2 * 128, 5), QByteArray::fromHex("0400010d2f"));
+
+    frmHostCommand hosts(nullptr, &cnMain);
+    zqtest::MsgBoxRecorder boxes;
+    hosts.cmdDeleteHostCommand->click();
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM HostCommand")), 0);
 }
 
 TEST_F(PanelWindowTest, ClearingEmptiesTheListInMemoryOnly) {
