@@ -470,11 +470,9 @@ void PanelCommandEditor::selectStartup() {
     cboActionOrder->setCurrentIndex(-1);
     cboActionOrder->setCurrentIndex(0);
     cboActionOrder->hide();
-    if (intPanelType == 1 || intPanelType == 2) {
-        const int cap = areaCapacity(intPanelType, -1, 0);
-        ui::setTag(cboActionOrder, QString::number(cap));
-        list_.setCapacity(cap);
-    }
+    const int cap = startupCapacity(intPanelType, rsPanelAction);
+    ui::setTag(cboActionOrder, QString::number(cap));
+    list_.setCapacity(cap);
     showOnlyPage(kEmptyPage);
 }
 

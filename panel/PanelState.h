@@ -102,6 +102,9 @@ const PanelTypeRow& panelTypeRow(int panelType);
 int CommandLength(int kind);
 // Capacity of an area: 128 / 64 for keys; start-up commands 256 (panel model 1), 512 (2), 128 (0).
 int areaCapacity(int panelType, int buttonId, int pressOrder);
+// What the start-up commands may take in the editor: their capacity, within the bytes the panel receives
+// from its start-up stream on, less the two-byte marks of the keys that have second-area commands.
+int startupCapacity(int panelType, const PanelActionTable& actions);
 
 // Module state (one instance per process).
 extern int lngControllerType; // controller model 1, 2 or 4
