@@ -384,6 +384,142 @@ TEST_F(PanelWindowTest, DebugGridGrowsTheWindowAndShrinksItBack) {
     EXPECT_EQ(win->height(), normal);
 }
 
+// The set dialog driven through its own buttons, as the user leaves it by "打开(&O)".
+class PanelSetDialogTest : public PanelDbTest {
+protected:
+    // OpenPset with `steps` run on the shown dialog; the set it returns.
+    int openPset(int preselect, const std::function<void(frmPSet&)>& steps) {
+        frmPSet d;
+        return d.OpenPset(preselect, [&](frmPSet& shown) {
+            shown.show();
+            steps(shown);
+        });
+    }
+    static QStringList items(const frmPSet& d) {
+        QStringList out;
+        for (int i = 0; i < d.lstPset->count(); ++i) out << d.lstPset->item(i)->text();
+        return out;
+    }
+    static void select(frmPSet& d, int id) {
+        for (int i = 0; i < d.lstPset->count(); ++i)
+            if (d.lstPset->item(i)->data(Qt::UserRole).toInt() == id) d.lstPset->setCurrentRow(i);
+    }
+    static std::vector<bool> enabled(const frmPSet& d) {
+        return {d.cmdNew->isEnabled(), d.cmdCopy->isEnabled(), d.cmdDelete->isEnabled(), d.cmdOk->isEnabled(),
+                d.cmdExit->isEnabled()};
+    }
+};
+
+TEST_F(PanelSetDialogTest, NewHeaderIsSavedWithItsModelsAndOpened) {
+    const int chosen = openPset(-1, [&](frmPSet& d) {
+        EXPECT_EQ(d.lstPset->count(), 0);
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, false}));
+        d.cmdExit->click(); // nothing to open: the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        d.cmdNew->click();
+        EXPECT_TRUE(d.cmdOk->isEnabled());
+        EXPECT_TRUE(d.cboPanelType->isEnabled());
+        {
+            zqtest::MsgBoxRecorder boxes;
+            d.txtName->setText(QStringLiteral("   "));
+            d.cmdOk->click();
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("面板设置名称不能为空！")});
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet")), 0);
+        d.cboPanelType->setCurrentIndex(d.cboPanelType->findText(QStringLiteral("KWB-A")));
+        d.cboControlerType->setCurrentIndex(d.cboControlerType->findText(QStringLiteral("QLX")));
+        d.txtName->setText(QStringLiteral("一楼"));
+        d.txtAuthor->setText(QStringLiteral("王"));
+        d.cmdOk->click();
+        EXPECT_EQ(items(d), QStringList{QStringLiteral("1   一楼")});
+        EXPECT_EQ(d.lstPset->selectedItems().size(), 1);
+        EXPECT_FALSE(d.cboPanelType->isEnabled()); // a stored header keeps its models
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, true, true, true, true}));
+        EXPECT_EQ(lngCurrentPSetId, 1);
+        d.cmdExit->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 1 AND PSetName = '一楼' AND "
+                                   "Author = '王' AND Company IS NULL AND PanelType = 2 AND ControlerType = 2 AND "
+                                   "isFactory = 0")),
+              1);
+}
+
+TEST_F(PanelSetDialogTest, CopyTakesEveryCommandAndOpensTheCopy) {
+    addSet(3, QStringLiteral("源"), 0, 4);
+    addAction(3, -1, 0, 0, 14, 5);
+    addAction(3, 7, 1, 0, 13, 9);
+    addSet(5, QStringLiteral("别的"), 1, 1, false, QDateTime(QDate(2019, 1, 1), QTime(8, 0)));
+    addAction(5, 2, 0, 0, 13, 1);
+    const int chosen = openPset(3, [&](frmPSet& d) {
+        EXPECT_EQ(d.lstPset->currentItem()->data(Qt::UserRole).toInt(), 3);
+        zqtest::MsgBoxRecorder boxes;
+        d.cmdCopy->click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("面板设置复制完成，共复制了 2 条记录！")});
+        EXPECT_EQ(items(d).last(), QStringLiteral("6   复制 源"));
+        EXPECT_EQ(d.lstPset->currentRow(), d.lstPset->count() - 1);
+        EXPECT_EQ(d.txtName->text(), QStringLiteral("复制 源"));
+        EXPECT_EQ(lngCurrentPSetId, 6);
+        d.cmdExit->click();
+    });
+    EXPECT_EQ(chosen, 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 6 AND PanelType = 0 AND "
+                                   "ControlerType = 4")),
+              1);
+    const QString same = QStringLiteral(
+        "SELECT COUNT(*) AS n FROM PanelButtonAction a JOIN PanelButtonAction b ON a.ButtonID = b.ButtonID AND "
+        "a.PressOrder = b.PressOrder AND a.ListIndex = b.ListIndex AND a.CommandID = b.CommandID AND "
+        "a.Para1 = b.Para1 WHERE a.PSetID = 3 AND b.PSetID = 6");
+    EXPECT_EQ(count(same), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 6")), 2);
+}
+
+TEST_F(PanelSetDialogTest, DeleteAsksAndRemovesTheSetWithItsCommands) {
+    addSet(1, QStringLiteral("留下"), 1);
+    addAction(1, 2, 0, 0, 13, 1);
+    addSet(2, QStringLiteral("删掉"), 1);
+    addAction(2, 2, 0, 0, 13, 1);
+    addAction(2, -1, 0, 0, 14, 1);
+    const int chosen = openPset(2, [&](frmPSet& d) {
+        {
+            zqtest::MsgBoxRecorder boxes({zq::ui::vbNo});
+            d.cmdDelete->click();
+            ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("真的要删除面板设置 删掉 吗？")});
+            EXPECT_EQ(boxes.calls()[0].buttons(), zq::ui::vbYesNo);
+            EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbQuestion);
+        }
+        EXPECT_EQ(d.lstPset->count(), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 2);
+        {
+            zqtest::MsgBoxRecorder boxes({zq::ui::vbYes});
+            d.cmdDelete->click();
+        }
+        EXPECT_EQ(items(d), QStringList{QStringLiteral("1   留下")});
+        EXPECT_TRUE(d.lstPset->selectedItems().isEmpty());
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, false}));
+        QTest::keyClick(&d, Qt::Key_Escape); // nothing selected: Esc does not leave either
+        EXPECT_TRUE(d.isVisible());
+        select(d, 1);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+}
+
+TEST_F(PanelSetDialogTest, FactorySetOpensButItsHeaderIsNotSavedCopiedOrDeleted) {
+    addSet(4, QStringLiteral("出厂"), 2, 2, true);
+    const int chosen = openPset(-1, [&](frmPSet& d) {
+        select(d, 4);
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, true}));
+        d.cmdExit->click();
+    });
+    EXPECT_EQ(chosen, 4);
+}
+
 // Takes the URLs the desktop would open.
 class UrlCatcher : public QObject {
     Q_OBJECT
