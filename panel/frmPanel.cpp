@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "frmPSet.h"
 #include "Helpers.h"
+#include "frmPanelArtwork.h"
 #include "os/Installation.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr int kWindowHeightTwips = 6795;
 constexpr int kDebugGridHeightTwips = 1935;
 
-QPixmap keyPicture(QSize size, QColor fill) {
+QPixmap markPicture(QSize size, QColor fill) {
     QPixmap p(size);
     p.fill(fill);
     QPainter painter(&p);
@@ -83,11 +84,11 @@ frmPanel::frmPanel() {
     // Both marks have their size from the start: placeIndicator centres them by their width.
     const QSize markSize = twipsToPixels(QRect(0, 0, 180, 105)).size();
     imgIndicator = new QLabel(central);
-    imgIndicator->setPixmap(keyPicture(markSize, Qt::red));
+    imgIndicator->setPixmap(markPicture(markSize, Qt::red));
     imgIndicator->setFixedSize(markSize);
     imgIndicator->hide();
     imgSmallIndicator = new QLabel(central);
-    imgSmallIndicator->setPixmap(keyPicture(markSize, Qt::yellow));
+    imgSmallIndicator->setPixmap(markPicture(markSize, Qt::yellow));
     imgSmallIndicator->setFixedSize(markSize);
     imgSmallIndicator->hide();
     editorArea = new QWidget(central);
@@ -123,20 +124,18 @@ frmPanel::frmPanel() {
 }
 
 void frmPanel::buildPanel(int panelType) {
-    auto* pic = new QWidget(centralWidget());
-    pic->setGeometry(twipsToPixels(QRect(panelType == 0 ? 0 : 240, 180, 7800, 4335)));
-    pic->setAutoFillBackground(true);
-    QPalette pal = pic->palette();
-    pal.setColor(QPalette::Window, QColor(0x30, 0x40, 0x60));
-    pic->setPalette(pal);
+    auto* pic = new QLabel(centralWidget());
+    pic->setObjectName(QStringLiteral("picControl%1").arg(panelType));
+    pic->setGeometry(twipsToPixels(panelPictureTwips().translated(panelType == 0 ? 0 : 240, 180)));
+    pic->setPixmap(panelPicture(panelType));
     pic->hide();
     picControl[panelType] = pic;
     for (const PanelKey& key : panelKeys(panelType)) {
         auto* b = new GraphicButton(pic);
         const QRect r = twipsToPixels(key.twips);
         b->move(r.topLeft());
-        b->setBmpNormal(keyPicture(r.size(), key.small ? QColor(0xc0, 0xc0, 0xc0) : QColor(0xe0, 0xe0, 0xe0)));
-        b->setBmpOver(keyPicture(r.size(), Qt::white));
+        b->setBmpNormal(keyPicture(r.size(), key.small, false));
+        b->setBmpOver(keyPicture(r.size(), key.small, true));
         b->setObjectName(QStringLiteral("key%1_%2%3").arg(panelType).arg(key.small ? "s" : "b").arg(key.index));
         connect(b, &GraphicButton::MouseDown, this,
                 [this, panelType, key](int button, int, double, double) { keyMouseDown(panelType, key, button); });
@@ -145,7 +144,7 @@ void frmPanel::buildPanel(int panelType) {
     auto* start = new GraphicButton(pic);
     const QRect r = twipsToPixels(startupKeyTwips(panelType));
     start->move(r.topLeft());
-    start->setBmpNormal(keyPicture(r.size(), QColor(0x40, 0xa0, 0x40)));
+    start->setBmpNormal(startKeyPicture(r.size()));
     connect(start, &GraphicButton::Click, this, &frmPanel::gpbStartCommand_Click);
     startKeys_[panelType] = start;
 }
