@@ -1,8 +1,10 @@
 #include "frmPanelArtwork.h"
 
+#include "ui/Fonts.h"
 #include "ui/Geometry.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,10 +28,16 @@ constexpr int kGroupMargin = 45;
 const QColor kFace(0x2a, 0x34, 0x48), kFaceLow(0x1c, 0x24, 0x33), kFrame(0x5a, 0x6e, 0x8c),
     kCaption(0xf2, 0xf2, 0xf2), kEnglish(0xb8, 0xc8, 0xe0), kBrand(0xe8, 0xc0, 0x40);
 
-QFont captionFont(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(std::max(6, pixels));
+// The editor's font at the largest pixel size up to `most` whose ink of `text` fits `room`.
+QFont fittedFont(const QString& text, QSize room, int most, bool bold = false) {
+    QFont f(ui::substituteFontFamily(QStringLiteral("宋体")));
     f.setBold(bold);
+    for (int px = std::max(6, most); px > 6; --px) {
+        f.setPixelSize(px);
+        const QRect ink = QFontMetrics(f).tightBoundingRect(text);
+        if (ink.height() <= room.height() && ink.width() <= room.width()) return f;
+    }
+    f.setPixelSize(6);
     return f;
 }
 
@@ -37,16 +45,24 @@ void drawCaption(QPainter& p, const PanelCaption& c) {
     const QRect r = ui::twipsToPixels(c.twips);
     if (c.large || c.english.isEmpty()) {
         p.setPen(c.large ? kBrand : kCaption);
-        p.setFont(captionFont(c.large ? r.height() * 4 / 5 : r.height() * 3 / 4, c.large));
+        p.setFont(fittedFont(c.text, r.size(), r.height(), c.large));
         p.drawText(r, Qt::AlignCenter, c.text);
         return;
     }
     if (c.twips.height() < kOneLineHeight) {
         // Low room between two rows: Chinese and English side by side.
-        const QFont cn = captionFont(r.height()), en = captionFont(r.height() - 2);
         const int gap = 4;
-        const int w = QFontMetrics(cn).horizontalAdvance(c.text) + gap + QFontMetrics(en).horizontalAdvance(c.english);
-        int x = r.x() + (r.width() - w) / 2;
+        QFont cn = fittedFont(c.text, r.size(), r.height());
+        QFont en = cn;
+        en.setPixelSize(std::max(6, cn.pixelSize() - 2));
+        auto width = [&] {
+            return QFontMetrics(cn).horizontalAdvance(c.text) + gap + QFontMetrics(en).horizontalAdvance(c.english);
+        };
+        while (width() > r.width() && en.pixelSize() > 6) {
+            cn.setPixelSize(cn.pixelSize() - 1);
+            en.setPixelSize(en.pixelSize() - 1);
+        }
+        int x = r.x() + (r.width() - width()) / 2;
         p.setFont(cn);
         p.setPen(kCaption);
         p.drawText(QRect(x, r.y(), r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter, c.text);
@@ -56,12 +72,12 @@ void drawCaption(QPainter& p, const PanelCaption& c) {
         p.drawText(QRect(x, r.y(), r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter, c.english);
         return;
     }
-    const QRect top(r.x(), r.y(), r.width(), r.height() * 11 / 20), bottom(r.x(), top.bottom() + 1, r.width(),
-                                                                         r.height() - top.height());
-    p.setFont(captionFont(top.height() - 2));
+    const QRect top(r.x(), r.y(), r.width(), r.height() * 11 / 20);
+    const QRect bottom(r.x(), top.bottom() + 1, r.width(), r.height() - top.height());
+    p.setFont(fittedFont(c.text, top.size() - QSize(0, 2), top.height()));
     p.setPen(kCaption);
     p.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, c.text);
-    p.setFont(captionFont(bottom.height() - 2));
+    p.setFont(fittedFont(c.english, bottom.size() - QSize(0, 2), bottom.height()));
     p.setPen(kEnglish);
     p.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, c.english);
 }

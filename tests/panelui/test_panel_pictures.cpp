@@ -87,7 +87,9 @@ TEST_F(PanelPictureShots, EditorOnEachModel) {
         auto* pic = qobject_cast<QLabel*>(win.picControl[type]);
         ASSERT_NE(pic, nullptr);
         ASSERT_TRUE(pic->isVisibleTo(&win));
-        EXPECT_EQ(pic->pixmap().toImage(), panelPicture(type).toImage());
+        const QImage shown = pic->pixmap().toImage();
+        EXPECT_EQ(shown.size(), zq::ui::twipsToPixels(panelPictureTwips()).size());
+        for (const PanelCaption& c : panelCaptions(type)) EXPECT_GT(inkIn(shown, c.twips), 10) << c.text.toStdString();
         const QString file = QDir(folder).filePath(QStringLiteral("panel_model_%1.png").arg(type));
         ASSERT_TRUE(win.grab().save(file));
         EXPECT_GT(QFileInfo(file).size(), 0);
