@@ -92,14 +92,14 @@ std::vector<PanelCaption> panelCaptions(int panelType) {
     if (panelType == 1)
         return {
             brand("ZQ", {1300, 300, 1900, 1150}, true),
-            caption("信号切换", "SOURCE SWITCH", {360, 1530, 2940, 430}, {false, 0, 9}),
-            caption("环境控制", "STATUS CONTROL", {360, 3340, 2940, 420}, {false, 10, 14}),
-            caption("投影电源", "PJ-POWER", {3480, 500, 2340, 440}, {false, 15, 18}),
+            caption("信号切换", "SOURCE SWITCH", {360, 1480, 2940, 430}, {false, 0, 9}),
+            caption("环境控制", "STATUS CONTROL", {360, 3300, 2940, 420}, {false, 10, 14}),
+            caption("投影电源", "PJ-POWER", {3480, 460, 2340, 440}, {false, 15, 18}),
             caption("设备控制", "DEV-CONTROL", {3480, 1395, 2340, 180}, {false, 19, 23}),
-            caption("投影机控制", "PRO-CONTROL", {4125, 1700, 1680, 480}, {true, 0, 11}),
-            caption("灯光控制", "LIGHTING", {6015, 500, 1740, 440}, {false, 84, 86}),
+            caption("投影机控制", "PRO-CONTROL", {4125, 1650, 1680, 480}, {true, 0, 11}),
+            caption("灯光控制", "LIGHTING", {6015, 460, 1740, 440}, {false, 84, 86}),
             caption("灯光控制", "LIGHTING", {6015, 1355, 1740, 140}, {false, 87, 89}),
-            caption("音量控制", "VOLUME", {6015, 2240, 1740, 440}, {false, 90, 92}),
+            caption("音量控制", "VOLUME", {6015, 2200, 1740, 440}, {false, 90, 92}),
             caption("电动窗帘", "CURTAIN", {6015, 3095, 1740, 140}, {false, 93, 95}),
             caption("电动屏幕", "SCREEN", {6015, 3635, 1740, 140}, {false, 96, 98}),
         };
@@ -107,12 +107,12 @@ std::vector<PanelCaption> panelCaptions(int panelType) {
         return {
             brand("ZQ36", {5100, 200, 2600, 880}, true),
             brand("维朗科技", {5100, 1090, 2600, 330}, false),
-            caption("投影控制", "P_Control", {1260, 230, 3360, 460}, {false, 23, 26}),
+            caption("投影控制", "P_Control", {1260, 200, 3360, 460}, {false, 23, 26}),
             caption("设备选择控制", "DEV-CONTROL", {1935, 1380, 2040, 440}, {false, 27, 36}),
-            caption("投影机控制", "PRO-CONTROL", {1935, 2060, 2040, 460}, {true, 9, 17}),
-            caption("环 境 控 制", "STATUS-CONTROL", {5100, 1890, 2610, 470}, {false, 37, 39}),
+            caption("投影机控制", "PRO-CONTROL", {1935, 2020, 2040, 460}, {true, 9, 17}),
+            caption("环 境 控 制", "STATUS-CONTROL", {5100, 1860, 2610, 470}, {false, 37, 39}),
             caption("电动屏幕", "SCREEN", {5100, 3030, 1740, 470}, {false, 40, 42}),
-            caption("系统控制", "SYSTEM", {5100, 4135, 2610, 190}, {false, 43, 45}),
+            caption("系统控制", "SYSTEM", {5100, 4180, 2610, 150}, {false, 43, 45}),
         };
     return {};
 }
@@ -136,6 +136,11 @@ QRect groupTwips(int panelType, const KeyGroup& group) {
     return box;
 }
 
+QRect groupFrameTwips(int panelType, const KeyGroup& group) {
+    const QRect box = groupTwips(panelType, group);
+    return box.isEmpty() ? box : box.adjusted(-kGroupMargin, -kGroupMargin, kGroupMargin, kGroupMargin);
+}
+
 QPixmap panelPicture(int panelType) {
     QPixmap pic(ui::twipsToPixels(panelPictureTwips()).size());
     QPainter p(&pic);
@@ -150,12 +155,8 @@ QPixmap panelPicture(int panelType) {
     p.setPen(QPen(kFrame, 1));
     p.setBrush(Qt::NoBrush);
     for (const KeyGroup& g : panelKeyGroups(panelType)) {
-        const QRect box = groupTwips(panelType, g);
-        if (box.isEmpty()) continue;
-        p.drawRoundedRect(QRectF(ui::twipsToPixels(box.adjusted(-kGroupMargin, -kGroupMargin, kGroupMargin,
-                                                                 kGroupMargin)))
-                              .adjusted(0.5, 0.5, -0.5, -0.5),
-                          4, 4);
+        const QRect frame = groupFrameTwips(panelType, g);
+        if (!frame.isEmpty()) p.drawRoundedRect(QRectF(ui::twipsToPixels(frame)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
     for (const PanelCaption& c : panelCaptions(panelType)) drawCaption(p, c);
     return pic;

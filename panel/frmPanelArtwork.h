@@ -36,6 +36,8 @@ std::vector<PanelCaption> panelCaptions(int panelType);
 std::vector<KeyGroup> panelKeyGroups(int panelType);
 // Place in twips of the keys of a group that the model has (their bounding box; empty when none).
 QRect groupTwips(int panelType, const KeyGroup& group);
+// The frame the picture draws round a group (empty when the group has no keys).
+QRect groupFrameTwips(int panelType, const KeyGroup& group);
 
 // The picture behind the keys of a model.
 QPixmap panelPicture(int panelType);

@@ -55,6 +55,11 @@ TEST(PanelPictures, CaptionsStandNextToTheirKeysAndCoverNone) {
             SCOPED_TRACE(c.text.toStdString());
             EXPECT_TRUE(panelPictureTwips().contains(c.twips));
             for (const QRect& k : keys) EXPECT_FALSE(c.twips.intersects(k)) << k.x() << "," << k.y();
+            // A frame's line never runs through a caption: it lies inside the frame or beside it.
+            for (const KeyGroup& g : panelKeyGroups(type)) {
+                const QRect f = groupFrameTwips(type, g);
+                EXPECT_TRUE(!c.twips.intersects(f) || f.contains(c.twips)) << g.first << "-" << g.last;
+            }
             EXPECT_GT(inkIn(image, c.twips), 10);
             if (c.group.last < c.group.first) continue;
             const QRect group = groupTwips(type, c.group);
