@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +51,8 @@ QPixmap markPicture(QSize size, QColor fill) {
 frmPanel::frmPanel() {
     setWindowIcon(artwork::appIcon());
     setFixedSize(twipsToPixels(10800), twipsToPixels(kWindowHeightTwips));
+    // No minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -166,6 +169,8 @@ void frmPanel::Form_Load() {
     editor->LoadCommandCatalog(cnMain);
     editor->loadCodeLists();
     labSendName->setText(QStringLiteral("| | | | |  就绪 > > >"));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
     show();
     QApplication::restoreOverrideCursor();
     mnuFileOpenSet_Click();

@@ -165,6 +165,40 @@ TEST_F(PanelWindowTest, MarksStandOverTheirKeysFromTheFirstChoiceOn) {
     }
 }
 
+TEST_F(PanelWindowTest, PortAndPanelVersionFromTheRegistry) {
+    struct Case {
+        const char* commPort;   // stored value, nullptr: none
+        int port;               // the port a write uses
+        int checked;            // the item checked, 0: none
+        const char* panelVersion;
+        const char* versionAfter;
+    } cases[] = {{nullptr, 1, 1, nullptr, nullptr}, {"2", 2, 2, "1", "1"}, {"5", 5, 5, "2", "2"},
+                 {"12", 12, 0, "7", "2"}, {"0", 0, 0, "0", "2"}};
+    addSet(1, QStringLiteral("端口"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        for (auto [key, value] : {std::pair{zq::Reg::CommPort, c.commPort}, {zq::Reg::PanelVersion, c.panelVersion}})
+            value ? zq::SaveRegSetting(key, QString::fromUtf8(value)) : zq::DeleteRegSetting(key);
+        zq::SaveRegSetting(zq::Reg::Version, QStringLiteral("4"));
+        openWindow(1);
+        EXPECT_EQ(win->commPort, c.port);
+        for (int n = 1; n <= 8; ++n) EXPECT_EQ(win->mnuCommPort[n]->isChecked(), n == c.checked) << n;
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::PanelVersion, QStringLiteral("none")),
+                  c.versionAfter ? QString::fromUtf8(c.versionAfter) : QStringLiteral("none"));
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::Version), QStringLiteral("4"));
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::CommPort, QStringLiteral("none")),
+                  c.commPort ? QString::fromUtf8(c.commPort) : QStringLiteral("none"));
+        win.reset();
+    }
+    // Choosing a port checks it alone and is not written back.
+    openWindow(1);
+    win->mnuCommPort[2]->trigger();
+    win->mnuCommPort[5]->trigger();
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(win->mnuCommPort[n]->isChecked(), n == 5) << n;
+    EXPECT_EQ(win->commPort, 5);
+    EXPECT_EQ(zq::GetRegSetting(zq::Reg::CommPort), QStringLiteral("0"));
+}
+
 TEST_F(PanelWindowTest, GroupedSmallKeyListsItsStoredCommands) {
     addSet(3, QStringLiteral("演示"), 1);
     addAction(3, 53, 0, 0, 13, 4);
