@@ -1,3 +1,4 @@
+// The panel pictures: faces, group frames, captions and key pictures.
 #include "frmPanelArtwork.h"
 
 #include "ui/Fonts.h"

@@ -1,3 +1,4 @@
+// The help page and the About box of the programs.
 #include "AboutAndHelp.h"
 
 #include "ui/MsgBox.h"
@@ -18,8 +19,10 @@ QString helpPagePath() {
 
 void openHelpPage(QWidget* owner) {
     const QString help = helpPagePath();
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    if (!QFileInfo::exists(help))
         ui::MsgBox(QStringLiteral("没有安装帮助文件 ") + help, ui::vbExclamation, {}, owner);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        ui::MsgBox(QStringLiteral("没有可以显示帮助文件的程序，请用浏览器打开 ") + help, ui::vbExclamation, {}, owner);
 }
 
 void ShellAbout(QWidget* owner, const QString& appName, const QString& text, const QIcon& icon) {

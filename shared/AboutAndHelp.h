@@ -10,7 +10,7 @@ namespace zq {
 
 // The installed help page: help/ZQhelp.html in the programs' folder.
 QString helpPagePath();
-// Opens the help page in the desktop's viewer; a missing page or viewer is told in a warning.
+// Opens the help page in the desktop's viewer; a missing page, or no viewer to show it, is told in a warning.
 void openHelpPage(QWidget* owner);
 
 // The About box owned by `owner`: the program's icon and name, then `text`.

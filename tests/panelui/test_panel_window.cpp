@@ -587,6 +587,15 @@ TEST_F(PanelWindowTest, HelpTopicsOpenTheInstalledHelpPage) {
     QTest::keyClick(win.get(), Qt::Key_F1);
     win->mnuHelpIndex->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    {
+        // No program on the path to show the page.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir_.path()));
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuHelpIndex->trigger();
+        qputenv("PATH", path);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有可以显示帮助文件的程序，请用浏览器打开 ") + page});
+    }
     if (copied) {
         QFile::remove(page);
         QDir().rmdir(QFileInfo(page).path());
