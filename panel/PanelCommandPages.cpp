@@ -470,11 +470,9 @@ void PanelCommandEditor::selectStartup() {
     cboActionOrder->setCurrentIndex(-1);
     cboActionOrder->setCurrentIndex(0);
     cboActionOrder->hide();
-    if (intPanelType == 1 || intPanelType == 2) {
-        const int cap = areaCapacity(intPanelType, -1, 0);
-        ui::setTag(cboActionOrder, QString::number(cap));
-        list_.setCapacity(cap);
-    }
+    const int cap = startupCapacity(intPanelType, rsPanelAction);
+    ui::setTag(cboActionOrder, QString::number(cap));
+    list_.setCapacity(cap);
     showOnlyPage(kEmptyPage);
 }
 
@@ -572,33 +570,33 @@ void PanelCommandEditor::fillPage(int page, const PanelAction& a) {
     switch (page) {
     case 0:
     case 2: {
-        const int in = (a.Para1 >= 0 && a.Para1 <= 5) ? a.Para1 : 0;
+        const int in = (a.para1() >= 0 && a.para1() <= 5) ? a.para1() : 0;
         (page == 0 ? labVideoTitle : labAudioTitle)->setText(lstCommand->currentItem()->text());
         page == 0 ? imgAV1_Click(in) : imgVideo_Click(in);
         break;
     }
     case 3:
         comSwitchSelect->setCurrentIndex(-1);
-        if ((a.Para1 & 15) < comSwitchSelect->count()) {
-            comSwitchSelect->setCurrentIndex(a.Para1 & 15);
-            LabSwitch_Click(row()->Para1 & 16);
+        if ((a.para1() & 15) < comSwitchSelect->count()) {
+            comSwitchSelect->setCurrentIndex(a.para1() & 15);
+            LabSwitch_Click(row()->para1() & 16);
         } else {
-            markSwitch(a.Para1 & 16); // an index the list cannot show: the row stays as it is
+            markSwitch(a.para1() & 16); // an index the list cannot show: the row stays as it is
         }
         break;
     case 4:
-        if (int i = indexOfValue(comPowerSelect, a.Para1); i >= 0) comPowerSelect->setCurrentIndex(i);
+        if (int i = indexOfValue(comPowerSelect, a.para1()); i >= 0) comPowerSelect->setCurrentIndex(i);
         break;
     case 5:
-        if (int i = indexOfValue(comProjectSet, a.Para2); i >= 0) comProjectSet->setCurrentIndex(i);
-        txtProjectTime->setText(QString::number(a.Para1));
+        if (int i = indexOfValue(comProjectSet, a.para2()); i >= 0) comProjectSet->setCurrentIndex(i);
+        txtProjectTime->setText(QString::number(a.para1()));
         txtProjectTime_Change();
         break;
     case 6: {
         labLedNumber->clear();
-        txtLedIndex->setText(QString::number(keyToIndex(intPanelType, quint8(a.Para1 & 63))));
+        txtLedIndex->setText(QString::number(keyToIndex(intPanelType, quint8(a.para1() & 63))));
         txtLedIndex_Change();
-        const int status = (a.Para1 & 192) / 64;
+        const int status = (a.para1() & 192) / 64;
         comLedStatus->setCurrentIndex(-1);
         comLedStatus->setCurrentIndex(status < comLedStatus->count() ? status : -1);
         txtLedIndex->setFocus();
@@ -606,34 +604,34 @@ void PanelCommandEditor::fillPage(int page, const PanelAction& a) {
     }
     case 7:
         comIrChannel->setCurrentIndex(-1);
-        if ((a.Para1 & 7) < comIrChannel->count()) comIrChannel->setCurrentIndex(a.Para1 & 7);
-        cboHz->setCurrentIndex((a.Para1 & 8) ? 1 : 0);
+        if ((a.para1() & 7) < comIrChannel->count()) comIrChannel->setCurrentIndex(a.para1() & 7);
+        cboHz->setCurrentIndex((a.para1() & 8) ? 1 : 0);
         cboIrCode->setCurrentIndex(-1);
-        cboIrCode->setCurrentIndex(indexOfValue(cboIrCode, a.Para2));
+        cboIrCode->setCurrentIndex(indexOfValue(cboIrCode, a.para2()));
         break;
     case 8:
         comRsChannel->setCurrentIndex(-1);
-        comRsChannel->setCurrentIndex(params::rsOutputPosition(a.Para1, comRsChannel->count()));
+        comRsChannel->setCurrentIndex(params::rsOutputPosition(a.para1(), comRsChannel->count()));
         cboRsCode->setCurrentIndex(-1);
-        cboRsCode->setCurrentIndex(indexOfValue(cboRsCode, a.Para2));
+        cboRsCode->setCurrentIndex(indexOfValue(cboRsCode, a.para2()));
         break;
     case 9:
-        txtDelayTime->setText(QString::number(params::delayOf(a.Para1, a.Para2)));
+        txtDelayTime->setText(QString::number(params::delayOf(a.para1(), a.para2())));
         txtDelayTime_Change();
         break;
     case 12: {
         fillingVolume_ = true;
-        txtSndChange->setText(QString::number(a.Para2));
-        if (a.Para1 == params::kVolumeMute) {
+        txtSndChange->setText(QString::number(a.para2()));
+        if (a.para1() == params::kVolumeMute) {
             cboSndChannel->setCurrentIndex(0);
             cboSndChangeType->setCurrentIndex(2);
             lblVolChange->setEnabled(false);
             txtSndChange->setEnabled(false);
             txtSndChange->clear();
         } else {
-            int ch = indexOfValue(cboSndChannel, a.Para1), kind = 0;
+            int ch = indexOfValue(cboSndChannel, a.para1()), kind = 0;
             if (ch < 0) {
-                ch = indexOfValue(cboSndChannel, a.Para1 - 1);
+                ch = indexOfValue(cboSndChannel, a.para1() - 1);
                 kind = 1;
             }
             cboSndChannel->setCurrentIndex(ch >= 0 ? ch : 0);
@@ -645,14 +643,14 @@ void PanelCommandEditor::fillPage(int page, const PanelAction& a) {
         break;
     }
     case 13:
-        if (int i = indexOfValue(cboVGA, a.Para1); i >= 0) cboVGA->setCurrentIndex(i);
+        if (int i = indexOfValue(cboVGA, a.para1()); i >= 0) cboVGA->setCurrentIndex(i);
         break;
     case 1:
         for (QComboBox* c : {cboRS波特率, cboRs奇偶校验, cboRS232})
             c->setCurrentIndex(-1);
-        cboRS波特率->setCurrentIndex(indexOfValue(cboRS波特率, a.Para1 & 15));
-        cboRs奇偶校验->setCurrentIndex(indexOfValue(cboRs奇偶校验, a.Para1 & 240));
-        cboRS232->setCurrentIndex(indexOfValue(cboRS232, a.Para2));
+        cboRS波特率->setCurrentIndex(indexOfValue(cboRS波特率, a.para1() & 15));
+        cboRs奇偶校验->setCurrentIndex(indexOfValue(cboRs奇偶校验, a.para1() & 240));
+        cboRS232->setCurrentIndex(indexOfValue(cboRS232, a.para2()));
         break;
     default:
         break;
@@ -676,7 +674,7 @@ void PanelCommandEditor::imgVideo_Click(int i) {
 void PanelCommandEditor::comSwitchSelect_Click() {
     PanelAction* a = row();
     if (!a || loading() || comSwitchSelect->currentIndex() < 0 || pageOfCommand(a->CommandID) != 3) return;
-    a->Para1 = params::switchWith(a->Para1, comSwitchSelect->currentIndex());
+    a->Para1 = params::switchWith(a->para1(), comSwitchSelect->currentIndex());
 }
 
 void PanelCommandEditor::markSwitch(bool on) {
@@ -686,7 +684,7 @@ void PanelCommandEditor::markSwitch(bool on) {
 
 void PanelCommandEditor::LabSwitch_Click(bool on) {
     markSwitch(on);
-    if (PanelAction* a = row(); a && !loading()) a->Para1 = params::switchOn(a->Para1, on);
+    if (PanelAction* a = row(); a && !loading()) a->Para1 = params::switchOn(a->para1(), on);
 }
 
 void PanelCommandEditor::comPowerSelect_Click() {
@@ -723,26 +721,26 @@ void PanelCommandEditor::txtLedIndex_Change() {
         return;
     }
     if (n < 0) n = 0;
-    a->Para1 = params::ledWith(Translate(n), a->Para1);
+    a->Para1 = params::ledWith(Translate(n), a->para1());
 }
 
 void PanelCommandEditor::comLedStatus_Click() {
     PanelAction* a = row();
     const int s = comLedStatus->currentIndex();
     if (!a || loading() || s < 0 || s > 2 || pageOfCommand(a->CommandID) != 6) return;
-    a->Para1 = params::ledStatusWith(a->Para1, s);
+    a->Para1 = params::ledStatusWith(a->para1(), s);
 }
 
 void PanelCommandEditor::comIrChannel_Click() {
     PanelAction* a = row();
     if (!a || loading() || comIrChannel->currentIndex() < 0 || pageOfCommand(a->CommandID) != 7) return;
-    a->Para1 = params::irChannelWith(a->Para1, comIrChannel->currentIndex());
+    a->Para1 = params::irChannelWith(a->para1(), comIrChannel->currentIndex());
 }
 
 void PanelCommandEditor::cboHz_LostFocus() {
     PanelAction* a = row();
     if (!a || loading() || cboHz->currentIndex() < 0 || pageOfCommand(a->CommandID) != 7) return;
-    a->Para1 = params::irSpecialWith(a->Para1, cboHz->currentIndex() == 1);
+    a->Para1 = params::irSpecialWith(a->para1(), cboHz->currentIndex() == 1);
 }
 
 void PanelCommandEditor::cboIrCode_LostFocus() {
@@ -755,7 +753,7 @@ void PanelCommandEditor::comRsChannel_Click() {
     PanelAction* a = row();
     if (!a || loading() || comRsChannel->currentIndex() < 0 || pageOfCommand(a->CommandID) != 8) return;
     // Para1 holds the output in bits 0-1: outputs 4 to 6 of the list are stored as output 3.
-    a->Para1 = params::rsOutputWith(a->Para1, std::min(comRsChannel->currentIndex(), 2));
+    a->Para1 = params::rsOutputWith(a->para1(), std::min(comRsChannel->currentIndex(), 2));
 }
 
 void PanelCommandEditor::cboRsCode_LostFocus() {
@@ -813,13 +811,13 @@ void PanelCommandEditor::cboVGA_Click() {
 void PanelCommandEditor::cboRS波特率_LostFocus() {
     PanelAction* a = row();
     if (!a || loading() || cboRS波特率->currentIndex() < 0 || pageOfCommand(a->CommandID) != 1) return;
-    a->Para1 = cboRS波特率->currentData().toInt() | (a->Para1 & 240);
+    a->Para1 = cboRS波特率->currentData().toInt() | (a->para1() & 240);
 }
 
 void PanelCommandEditor::cboRs奇偶校验_LostFocus() {
     PanelAction* a = row();
     if (!a || loading() || cboRs奇偶校验->currentIndex() < 0 || pageOfCommand(a->CommandID) != 1) return;
-    a->Para1 = cboRs奇偶校验->currentData().toInt() | (a->Para1 & 15);
+    a->Para1 = cboRs奇偶校验->currentData().toInt() | (a->para1() & 15);
 }
 
 void PanelCommandEditor::cboRS232_LostFocus() {
@@ -841,9 +839,9 @@ void PanelCommandEditor::picSettings_DblClick(int index) {
         dtgTest->setRowCount(int(all.size()));
         for (int r = 0; r < int(all.size()); ++r) {
             const auto& a = all[r];
-            const qint64 v[] = {a.ID, a.ButtonID, a.CommandID, a.Para1, a.Para2, a.ListIndex};
+            const std::optional<qint64> v[] = {a.ID, a.ButtonID, a.CommandID, a.Para1, a.Para2, a.ListIndex};
             for (int c = 0; c < 6; ++c)
-                dtgTest->setItem(r, c, new QTableWidgetItem(QString::number(v[c])));
+                dtgTest->setItem(r, c, new QTableWidgetItem(v[c] ? QString::number(*v[c]) : QString()));
         }
         dtgTest->show();
         emit debugGridToggled(true);

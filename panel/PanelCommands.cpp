@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zq::panel {
 
@@ -184,9 +185,7 @@ AddResult CommandListEditor::add(int psetId, int commandId, int selected) {
     a.PressOrder = pressOrder_;
     a.ListIndex = selected + 1;
     a.CommandID = commandId;
-    auto [p1, p2] = defaultParams(commandId);
-    a.Para1 = p1.value_or(0);
-    a.Para2 = p2.value_or(0);
+    std::tie(a.Para1, a.Para2) = defaultParams(commandId);
     all.push_back(a);
     bytesUsed_ += len;
     r.added = true;

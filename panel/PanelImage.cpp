@@ -61,8 +61,8 @@ int writeRecord(QByteArray& image, int pos, const PanelAction& a) {
     const int params = storedParameters(a.CommandID);
     if (pos + 1 + params > image.size()) return pos;
     image[pos] = char(quint8(a.CommandID));
-    if (params >= 1) image[pos + 1] = char(quint8(a.Para1));
-    if (params >= 2) image[pos + 2] = char(quint8(a.Para2));
+    if (params >= 1) image[pos + 1] = char(quint8(a.para1()));
+    if (params >= 2) image[pos + 2] = char(quint8(a.para2()));
     return pos + 1 + params;
 }
 
@@ -85,7 +85,7 @@ void convertCommands(std::vector<PanelAction>& rows, const std::vector<RsCodeRow
     std::map<int, int> rsNumber;
     int n = 0;
     for (const PanelAction& a : rows)
-        if (a.CommandID == 4 || a.CommandID == 32) rsNumber.emplace(a.Para2, 0);
+        if (a.CommandID == 4 || a.CommandID == 32) rsNumber.emplace(a.para2(), 0);
     for (auto& [id, number] : rsNumber) {
         number = ++n;
         SendCode code{number, {}};
@@ -98,10 +98,10 @@ void convertCommands(std::vector<PanelAction>& rows, const std::vector<RsCodeRow
     }
     for (PanelAction& a : rows) {
         if (a.CommandID != 4 && a.CommandID != 32) continue;
-        const RsCodeRow* r = rsCodeById(rsCodes, a.Para2);
+        const RsCodeRow* r = rsCodeById(rsCodes, a.para2());
         if (a.CommandID == 4)
-            a.Para1 = r ? ((a.Para1 & 3) | r->Baud | r->Parity | r->FlowControl) : (a.Para1 & 3);
-        a.Para2 = rsNumber[a.Para2];
+            a.Para1 = r ? ((a.para1() & 3) | r->Baud | r->Parity | r->FlowControl) : (a.para1() & 3);
+        a.Para2 = rsNumber[a.para2()];
     }
 
     // Direct controller commands, by ascending kind, numbered on.
@@ -128,7 +128,7 @@ void convertCommands(std::vector<PanelAction>& rows, const std::vector<RsCodeRow
     // Infrared codes, by ascending IrCode ID, numbered from 0.
     std::map<int, int> irNumber;
     for (const PanelAction& a : rows)
-        if (a.CommandID == 3) irNumber.emplace(a.Para2, 0);
+        if (a.CommandID == 3) irNumber.emplace(a.para2(), 0);
     int m = -1;
     for (auto& [id, number] : irNumber) {
         number = ++m;
@@ -141,7 +141,7 @@ void convertCommands(std::vector<PanelAction>& rows, const std::vector<RsCodeRow
         irSend.push_back(code);
     }
     for (PanelAction& a : rows)
-        if (a.CommandID == 3) a.Para2 = irNumber[a.Para2];
+        if (a.CommandID == 3) a.Para2 = irNumber[a.para2()];
 }
 
 // What the panel cannot hold, after conversion; empty when the set fits.
@@ -157,8 +157,8 @@ QString checkFits(const std::vector<PanelAction>& rows, const Places& places, co
         if (a.ButtonID < -1 || a.ButtonID > t.MaxButton || (a.ButtonID >= 0 && a.PressOrder != 0 && a.PressOrder != 1))
             return refused(QStringLiteral("按键 %1 不在该面板上").arg(a.ButtonID));
         const int params = storedParameters(a.CommandID);
-        if (a.CommandID > 255 || (params >= 1 && (a.Para1 < 0 || a.Para1 > 255)) ||
-            (params >= 2 && (a.Para2 < 0 || a.Para2 > 255)))
+        if (a.CommandID > 255 || (params >= 1 && (a.para1() < 0 || a.para1() > 255)) ||
+            (params >= 2 && (a.para2() < 0 || a.para2() > 255)))
             return refused(placeName(a.ButtonID, a.PressOrder) + QStringLiteral("中有参数超出 0-255 的命令"));
     }
     for (int b = 0; b <= t.MaxButton; ++b)
@@ -197,8 +197,8 @@ PanelImageBuild buildPanelImage(std::vector<PanelAction> rows, const std::vector
                                 const std::vector<IrCodeRow>& irCodes, int panelType) {
     int irMissing = 0, rsMissing = 0;
     for (const PanelAction& a : rows) {
-        if (a.CommandID == 3 && a.Para2 == 0) ++irMissing;
-        if (a.CommandID == 4 && a.Para2 == 0) ++rsMissing;
+        if (a.CommandID == 3 && a.para2() == 0) ++irMissing;
+        if (a.CommandID == 4 && a.para2() == 0) ++rsMissing;
     }
     if (irMissing > 0 || rsMissing > 0)
         return {std::nullopt, QStringLiteral("\n有 %1 条RS232设备控制命令没有定义控制码,\n　%2 条红外设备控制命令没有定义控制码,"
@@ -253,7 +253,7 @@ void FillRsCodeSlots(QByteArray& image, const std::vector<SendCode>& codes, int 
 
 bool PreparePanelImage(const std::function<void(const QString&)>& status, QWidget* parent) {
     const bool missing = std::any_of(rsPanelAction.rows().begin(), rsPanelAction.rows().end(), [](const PanelAction& a) {
-        return (a.CommandID == 3 || a.CommandID == 4) && a.Para2 == 0;
+        return (a.CommandID == 3 || a.CommandID == 4) && a.para2() == 0;
     });
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (!missing) {

@@ -29,6 +29,47 @@ void GraphicButton::setBmpNormal(const QPixmap& p) {
     update();
 }
 
+namespace {
+const QString kNormal = QStringLiteral("bmpNormal"), kOver = QStringLiteral("bmpOver"),
+              kPushed = QStringLiteral("bmpPushed"), kSoundOver = QStringLiteral("SoundOver"),
+              kSoundClick = QStringLiteral("SoundClick");
+
+const QVariant* findProperty(const PropertyBag& bag, const QString& name) {
+    for (const auto& [n, v] : bag)
+        if (n == name) return &v;
+    return nullptr;
+}
+} // namespace
+
+PropertyBag GraphicButton::WriteProperties() const {
+    return {{kNormal, bmpNormal_}, {kOver, bmpOver_}, {kPushed, bmpPushed_}, {kSoundOver, SoundOver},
+            {kSoundClick, SoundClick}};
+}
+
+void GraphicButton::ReadProperties(const PropertyBag& bag) {
+    auto picture = [&](const QString& name, void (GraphicButton::*assign)(const QPixmap&)) {
+        const QVariant* v = findProperty(bag, name);
+        if (!v || v->isNull()) (this->*assign)(QPixmap());
+        else if (v->typeId() == QMetaType::QPixmap) (this->*assign)(v->value<QPixmap>());
+    };
+    auto number = [&](const QString& name, int& target) {
+        const QVariant* v = findProperty(bag, name);
+        bool ok = true;
+        const int n = v ? v->toInt(&ok) : 0;
+        if (ok) target = n;
+    };
+    picture(kNormal, &GraphicButton::setBmpNormal);
+    picture(kOver, &GraphicButton::setBmpOver);
+    picture(kPushed, &GraphicButton::setBmpPushed);
+    number(kSoundOver, SoundOver);
+    number(kSoundClick, SoundClick);
+}
+
+void GraphicButton::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!bmpNormal_.isNull() && bmpNormal_.width() > 0 && bmpNormal_.height() > 0) resize(bmpNormal_.size());
+}
+
 const QPixmap& GraphicButton::shownPicture() const {
     const QPixmap* chosen = &bmpNormal_;
     if (over_) chosen = pressed_ ? &bmpPushed_ : &bmpOver_;
@@ -42,6 +83,7 @@ void GraphicButton::paintEvent(QPaintEvent*) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, p);
     }
+    emit Paint();
 }
 
 void GraphicButton::mouseMoveEvent(QMouseEvent* e) {

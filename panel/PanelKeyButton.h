@@ -2,15 +2,28 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace zq::panel {
+
+// Saved properties by name, in the order they are written.
+using PropertyBag = std::vector<std::pair<QString, QVariant>>;
 
 class GraphicButton : public QWidget {
     Q_OBJECT
 public:
     explicit GraphicButton(QWidget* parent = nullptr);
+
+    // "bmpNormal", "bmpOver", "bmpPushed" (a picture or none), then "SoundOver", "SoundClick" (numbers).
+    PropertyBag WriteProperties() const;
+    // Takes the same five in the same order through their assignments, so that bmpNormal sizes the control;
+    // a missing one gets its default (none, 0), one that cannot be used is skipped.
+    void ReadProperties(const PropertyBag& bag);
 
     // A null picture clears the property. bmpNormal also sizes the control to the picture.
     void setBmpNormal(const QPixmap& p);
@@ -33,11 +46,13 @@ public:
 
 signals:
     void Click();
+    void Paint(); // at the end of every repaint
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -35,6 +35,11 @@ std::optional<int> optInt(const db::Recordset& rs, const QString& name) {
     return rs.int32(name);
 }
 
+// A missing parameter is stored as no value.
+QVariant value(const std::optional<int>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
 } // namespace
 
 std::vector<PanelSetHeader> listPanelSets(db::Connection& cn) {
@@ -117,10 +122,10 @@ std::vector<PanelAction> readPanelActions(db::Connection& cn, int psetId) {
         a.PressOrder = rs.int32("PressOrder");
         a.ListIndex = rs.int32("ListIndex");
         a.CommandID = rs.int32("CommandID");
-        a.Para1 = rs.int32("Para1");
-        a.Para2 = rs.int32("Para2");
-        a.Para3 = rs.int32("Para3");
-        a.Para4 = rs.int32("Para4");
+        a.Para1 = optInt(rs, QStringLiteral("Para1"));
+        a.Para2 = optInt(rs, QStringLiteral("Para2"));
+        a.Para3 = optInt(rs, QStringLiteral("Para3"));
+        a.Para4 = optInt(rs, QStringLiteral("Para4"));
         a.Updated = rs.integer("Updated") != 0;
         a.HostID = optInt(rs, QStringLiteral("HostID"));
         a.HostCommandID = optInt(rs, QStringLiteral("HostCommandID"));
@@ -147,13 +152,13 @@ void savePanelActions(db::Connection& cn, int psetId, PanelActionTable& table, c
             if (a.ID >= 0 && stored.contains(a.ID)) {
                 cn.execute(QStringLiteral("UPDATE PanelButtonAction SET Updated=1, Para1=?, Para2=?, Para3=?, "
                                           "Para4=?, ListIndex=? WHERE Id=?"),
-                           {a.Para1, a.Para2, a.Para3, a.Para4, a.ListIndex, a.ID});
+                           {value(a.Para1), value(a.Para2), value(a.Para3), value(a.Para4), a.ListIndex, a.ID});
             } else {
                 cn.execute(QStringLiteral("INSERT INTO PanelButtonAction (CommandID, PSetID, ButtonID, PressOrder, "
                                           "Updated, Para1, Para2, Para3, Para4, ListIndex) "
                                           "VALUES (?,?,?,?,1,?,?,?,?,?)"),
-                           {a.CommandID, psetId, a.ButtonID, a.PressOrder, a.Para1, a.Para2, a.Para3, a.Para4,
-                            a.ListIndex});
+                           {a.CommandID, psetId, a.ButtonID, a.PressOrder, value(a.Para1), value(a.Para2),
+                            value(a.Para3), value(a.Para4), a.ListIndex});
                 a.ID = cn.lastInsertId();
                 a.PSetID = psetId;
                 stored.insert(a.ID);

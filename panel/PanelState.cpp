@@ -86,6 +86,15 @@ int areaCapacity(int panelType, int buttonId, int pressOrder) {
     return pressOrder == 0 ? 128 : 64;
 }
 
+int startupCapacity(int panelType, const PanelActionTable& actions) {
+    const PanelTypeRow& t = panelTypeRow(panelType);
+    std::vector<bool> marked(size_t(t.MaxButton) + 1, false);
+    for (const PanelAction& a : actions.rows())
+        if (a.PressOrder == 1 && a.ButtonID >= 0 && a.ButtonID <= t.MaxButton) marked[size_t(a.ButtonID)] = true;
+    const int room = t.BlockCount * 128 - t.StartupBase - 2 * int(std::count(marked.begin(), marked.end(), true));
+    return std::max(0, std::min(areaCapacity(panelType, -1, 0), room));
+}
+
 std::vector<IrCodeRow> loadIrCodes(db::Connection& cn) {
     std::vector<IrCodeRow> out;
     auto rs = cn.query(QStringLiteral("SELECT ID, Machine, Function, Code FROM IrCode ORDER BY ID"));

@@ -23,8 +23,13 @@ struct PanelAction {
     int PressOrder = 0;
     int ListIndex = 0;
     int CommandID = 0;
-    int Para1 = 0, Para2 = 0, Para3 = 0, Para4 = 0;
+    // Parameters; no value where a command kind sets none (the built-in PC functions, and Para3/Para4 of
+    // every command the editor adds).
+    std::optional<int> Para1, Para2, Para3, Para4;
     bool Updated = false;
+    // What the parameter pages and the image take for a missing value.
+    int para1() const { return Para1.value_or(0); }
+    int para2() const { return Para2.value_or(0); }
     std::optional<int> HostID, HostCommandID; // read with the rest, never written here
     bool operator==(const PanelAction&) const = default;
 };
@@ -97,6 +102,9 @@ const PanelTypeRow& panelTypeRow(int panelType);
 int CommandLength(int kind);
 // Capacity of an area: 128 / 64 for keys; start-up commands 256 (panel model 1), 512 (2), 128 (0).
 int areaCapacity(int panelType, int buttonId, int pressOrder);
+// What the start-up commands may take in the editor: their capacity, within the bytes the panel receives
+// from its start-up stream on, less the two-byte marks of the keys that have second-area commands.
+int startupCapacity(int panelType, const PanelActionTable& actions);
 
 // Module state (one instance per process).
 extern int lngControllerType; // controller model 1, 2 or 4

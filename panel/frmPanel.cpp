@@ -1,5 +1,7 @@
 #include "frmPanel.h"
 
+#include "AboutAndHelp.h"
+#include "Artwork.h"
 #include "Globals.h"
 #include "PanelCommandPages.h"
 #include "PanelDownload.h"
@@ -9,6 +11,8 @@
 #include "Settings.h"
 #include "frmPSet.h"
 #include "Helpers.h"
+#include "frmPanelArtwork.h"
+#include "os/Installation.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 
@@ -20,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +37,7 @@ namespace {
 constexpr int kWindowHeightTwips = 6795;
 constexpr int kDebugGridHeightTwips = 1935;
 
-QPixmap keyPicture(QSize size, QColor fill) {
+QPixmap markPicture(QSize size, QColor fill) {
     QPixmap p(size);
     p.fill(fill);
     QPainter painter(&p);
@@ -44,7 +49,10 @@ QPixmap keyPicture(QSize size, QColor fill) {
 } // namespace
 
 frmPanel::frmPanel() {
+    setWindowIcon(artwork::appIcon());
     setFixedSize(twipsToPixels(10800), twipsToPixels(kWindowHeightTwips));
+    // No minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -70,16 +78,21 @@ frmPanel::frmPanel() {
     QMenu* transfer = menuBar()->addMenu(QStringLiteral("传送接收(&W)"));
     mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"), this, &frmPanel::mnuWriteSet_Click);
     mnuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("帮助主题"));
-    help->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
+    mnuHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    mnuHelpIndex = mnuHelp->addAction(QStringLiteral("帮助主题"), this, &frmPanel::mnuHelpIndex_Click);
+    mnuHelpIndex->setShortcut(QKeySequence(Qt::Key_F1)); // F1 in the window opens the same page
+    mnuAbout = mnuHelp->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
 
     for (int t = 0; t < 3; ++t) buildPanel(t);
+    // Both marks have their size from the start: placeIndicator centres them by their width.
+    const QSize markSize = twipsToPixels(QRect(0, 0, 180, 105)).size();
     imgIndicator = new QLabel(central);
-    imgIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::red));
+    imgIndicator->setPixmap(markPicture(markSize, Qt::red));
+    imgIndicator->setFixedSize(markSize);
     imgIndicator->hide();
     imgSmallIndicator = new QLabel(central);
-    imgSmallIndicator->setPixmap(keyPicture(twipsToPixels(QRect(0, 0, 180, 105)).size(), Qt::yellow));
+    imgSmallIndicator->setPixmap(markPicture(markSize, Qt::yellow));
+    imgSmallIndicator->setFixedSize(markSize);
     imgSmallIndicator->hide();
     editorArea = new QWidget(central);
     editorArea->setObjectName(QStringLiteral("editorArea"));
@@ -114,20 +127,18 @@ frmPanel::frmPanel() {
 }
 
 void frmPanel::buildPanel(int panelType) {
-    auto* pic = new QWidget(centralWidget());
-    pic->setGeometry(twipsToPixels(QRect(panelType == 0 ? 0 : 240, 180, 7800, 4335)));
-    pic->setAutoFillBackground(true);
-    QPalette pal = pic->palette();
-    pal.setColor(QPalette::Window, QColor(0x30, 0x40, 0x60));
-    pic->setPalette(pal);
+    auto* pic = new QLabel(centralWidget());
+    pic->setObjectName(QStringLiteral("picControl%1").arg(panelType));
+    pic->setGeometry(twipsToPixels(panelPictureTwips().translated(panelType == 0 ? 0 : 240, 180)));
+    pic->setPixmap(panelPicture(panelType));
     pic->hide();
     picControl[panelType] = pic;
     for (const PanelKey& key : panelKeys(panelType)) {
         auto* b = new GraphicButton(pic);
         const QRect r = twipsToPixels(key.twips);
         b->move(r.topLeft());
-        b->setBmpNormal(keyPicture(r.size(), key.small ? QColor(0xc0, 0xc0, 0xc0) : QColor(0xe0, 0xe0, 0xe0)));
-        b->setBmpOver(keyPicture(r.size(), Qt::white));
+        b->setBmpNormal(keyPicture(r.size(), key.small, false));
+        b->setBmpOver(keyPicture(r.size(), key.small, true));
         b->setObjectName(QStringLiteral("key%1_%2%3").arg(panelType).arg(key.small ? "s" : "b").arg(key.index));
         connect(b, &GraphicButton::MouseDown, this,
                 [this, panelType, key](int button, int, double, double) { keyMouseDown(panelType, key, button); });
@@ -136,7 +147,7 @@ void frmPanel::buildPanel(int panelType) {
     auto* start = new GraphicButton(pic);
     const QRect r = twipsToPixels(startupKeyTwips(panelType));
     start->move(r.topLeft());
-    start->setBmpNormal(keyPicture(r.size(), QColor(0x40, 0xa0, 0x40)));
+    start->setBmpNormal(startKeyPicture(r.size()));
     connect(start, &GraphicButton::Click, this, &frmPanel::gpbStartCommand_Click);
     startKeys_[panelType] = start;
 }
@@ -158,6 +169,8 @@ void frmPanel::Form_Load() {
     editor->LoadCommandCatalog(cnMain);
     editor->loadCodeLists();
     labSendName->setText(QStringLiteral("| | | | |  就绪 > > >"));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
     show();
     QApplication::restoreOverrideCursor();
     mnuFileOpenSet_Click();
@@ -219,12 +232,18 @@ void frmPanel::mnuFileOpenSet_Click() {
         lngCurrentPSetId = open;
         return;
     }
-    lngCurrentPSetId = chosen;
+    // Both reads come first: a set that cannot be read is not opened, so that no save can take it for empty.
     std::optional<PanelSetHeader> h;
+    std::vector<PanelAction> rows;
     try {
         h = readPanelSet(cnMain, chosen);
-    } catch (const db::DbError&) {
+        rows = readPanelActions(cnMain, chosen);
+    } catch (const db::DbError& e) {
+        lngCurrentPSetId = open;
+        MsgBox(QStringLiteral("读取面板设置出现错误，没有打开该面板设置！\n\n") + e.text(), vbExclamation, {}, this);
+        return;
     }
+    lngCurrentPSetId = chosen;
     for (QWidget* p : picControl) p->hide();
     if (h) {
         lngControllerType = h->ControlerType;
@@ -234,10 +253,7 @@ void frmPanel::mnuFileOpenSet_Click() {
                        QStringLiteral("】"));
     }
     rsPanelAction.clear();
-    try {
-        rsPanelAction.rows() = readPanelActions(cnMain, chosen);
-    } catch (const db::DbError&) {
-    }
+    rsPanelAction.rows() = std::move(rows);
     editor->LoadCommandCatalog(cnMain);
     editor->fillLedStatus();
     gpbStartCommand_Click();
@@ -299,9 +315,17 @@ void frmPanel::debugGridToggled(bool shown) {
     setFixedSize(width(), shown ? normal + grid : normal);
 }
 
+void frmPanel::mnuHelpIndex_Click() {
+    openHelpPage(this);
+}
+
+QString frmPanel::aboutText() {
+    return QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION) + QStringLiteral("\n维朗科技有限公司 ") +
+           os::Installation::current().webAddress();
+}
+
 void frmPanel::mnuAbout_Click() {
-    MsgBox(QStringLiteral("ZQ面板编程设计  版本: ") + QStringLiteral(ZQ_VERSION), vbInformation,
-           QStringLiteral("ZQ36面板编程设计"), this);
+    ShellAbout(this, QStringLiteral("ZQ36面板编程设计"), aboutText(), windowIcon());
 }
 
 void frmPanel::closeEvent(QCloseEvent* e) {

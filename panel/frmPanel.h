@@ -42,6 +42,9 @@ public:
     QAction* mnuWrite; // mnuWriteSet
     QAction* mnuResetRet;
     QAction* mnuResetCode;
+    QMenu* mnuHelp;
+    QAction* mnuHelpIndex;
+    QAction* mnuAbout;
 
     int intCurrentButton = -1;
     int commPort = 1; // Tag of mnuCommPorts
@@ -60,7 +63,10 @@ public:
     void mnuResetRet_Click();
     void mnuResetCode_Click();
     void Form_DblClick();
+    void mnuHelpIndex_Click();
     void mnuAbout_Click();
+    // The About box's text: version, company and the installation's web address.
+    static QString aboutText();
 
     // The key controls of a model, in the order of panelKeys().
     const std::vector<GraphicButton*>& keys(int panelType) const { return keys_[panelType]; }

@@ -87,12 +87,15 @@ StartResult StartUp(const StartOptions& options) {
     } catch (const StartFailure& e) {
         if (splash) splash->showStartFailure(e.text);
         out.status = StartResult::Failed;
+    } catch (const std::exception& e) {
+        if (splash) splash->showStartFailure(QString::fromLocal8Bit(e.what()));
+        out.status = StartResult::Failed;
     }
+    if (out.status == StartResult::Failed) out.splash = splash;
     return out;
 }
 
-int Main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int RunProgram(const StartOptions& options) {
     beginProgram(Program::Panel, QStringLiteral("ZQPanel"));
     ui::SingleInstance instance(QStringLiteral("ZQPanel"));
     if (!instance.acquire()) {
@@ -102,11 +105,25 @@ int Main(int argc, char** argv) {
     bringForwardOnActivation(instance, [](QWidget* w) {
         return w->windowTitle().startsWith(QStringLiteral("面板设置")) || w->windowTitle() == kMainCaption;
     });
-    StartResult started = StartUp();
-    if (started.status == StartResult::Ended) return 0;
-    if (started.status == StartResult::Running)
-        QObject::connect(started.main, &frmPanel::unloaded, &app, [] { QCoreApplication::quit(); });
-    return app.exec();
+    StartResult started = StartUp(options);
+    switch (started.status) {
+    case StartResult::Ended:
+        return 0;
+    case StartResult::Failed:
+        // The splash is a tool window: its closing alone would not end the event loop.
+        if (!started.splash) return 1;
+        QObject::connect(started.splash, &frmSplash::unloaded, qApp, [] { QCoreApplication::quit(); });
+        break;
+    case StartResult::Running:
+        QObject::connect(started.main, &frmPanel::unloaded, qApp, [] { QCoreApplication::quit(); });
+        break;
+    }
+    return QCoreApplication::exec();
+}
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return RunProgram();
 }
 
 } // namespace zq::panel

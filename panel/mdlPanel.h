@@ -4,6 +4,7 @@
 #include <functional>
 
 class frmLogin;
+class frmSplash;
 
 namespace zq::panel {
 
@@ -18,9 +19,13 @@ struct StartOptions {
 struct StartResult {
     enum Status { Running, Failed, Ended } status = Failed;
     frmPanel* main = nullptr;
+    frmSplash* splash = nullptr; // after a failure: the splash with the reason and its "退出"
 };
 
 StartResult StartUp(const StartOptions& options = {});
+// One run of the program in the running application: single instance, start-up, the event loop until the
+// main window closes or a failed start is left through the splash's "退出". Returns the exit code.
+int RunProgram(const StartOptions& options = {});
 int Main(int argc, char** argv);
 
 } // namespace zq::panel

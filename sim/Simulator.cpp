@@ -152,6 +152,7 @@ struct Simulator::Shared {
     std::array<int, kFaultCount> faults{}; // remaining answers per Fault; -1 without end
     std::vector<Event> events;
     std::vector<Received> received;
+    int lineCloses = 0;
     QString terminal;
     QString link;
 };
@@ -311,7 +312,8 @@ private:
                 }
                 return;
             }
-            // No one holds the terminal's other side: nobody listens until it opens again.
+            // No one holds the terminal's other side: nobody listens until it opens again, and a block or
+            // code the panel was ready for is forgotten.
             if (!slaveClosed_) {
                 slaveClosed_ = true;
                 notifier_->setEnabled(false);
@@ -319,6 +321,8 @@ private:
                 in_.clear();
                 frameBuf_.clear();
                 intake_ = 0;
+                std::lock_guard lock(sh_->m);
+                ++sh_->lineCloses;
             }
             reopenPoll_.start(2);
             return;
@@ -749,6 +753,11 @@ std::vector<QByteArray> Simulator::frames() const {
     for (const auto& e : shared_->events)
         if (e.kind == Event::FrameIn) out.push_back(e.bytes);
     return out;
+}
+
+int Simulator::lineCloses() const {
+    std::lock_guard lock(shared_->m);
+    return shared_->lineCloses;
 }
 
 void Simulator::clearRecords() {

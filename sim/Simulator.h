@@ -124,6 +124,9 @@ public:
     QByteArray receivedBytes() const;
     std::vector<QByteArray> frames() const;
     void clearRecords();
+    // How often the simulator has seen the computer's side of the line closed. A close followed at once by
+    // an open may go unseen; whoever needs the line's state reset waits for this count to grow.
+    int lineCloses() const;
 
 signals:
     // "RX ..." and "TX ..." hex lines, for the program's log (emitted on the simulator's thread).

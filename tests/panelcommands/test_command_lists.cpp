@@ -1,5 +1,6 @@
 // A key's command lists: capacity, insertion after the selection, removal and renumbering.
 #include "PanelCommandFixture.h"
+#include "PanelImage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,15 +58,47 @@ TEST_F(PanelEditorTest, SecondAreaTakesTwentyOneDelaysAndOneRelease) {
         EXPECT_EQ(r.PressOrder, 1);
 }
 
-TEST_F(PanelEditorTest, StartupCapacityByPanelModel) {
-    const std::pair<int, const char*> cases[] = {{1, "256"}, {2, "512"}, {0, "128"}};
-    for (auto [panel, cap] : cases) {
-        openSet(2, panel);
-        EXPECT_EQ(zq::ui::tag(ed->cboActionOrder), cap) << panel;
+TEST_F(PanelEditorTest, StartupCapacityIsWhatThePanelReceivesOfTheStartupStream) {
+    // A type-1 panel receives 128 bytes from the stream's start, types 2 and 0 512; each key with
+    // second-area commands takes two of them first. Type 0 keeps the first area's 128.
+    struct Case {
+        int panel;
+        int markedKeys;
+        const char* capacity;
+    } cases[] = {{1, 0, "128"}, {1, 3, "122"}, {2, 0, "512"}, {2, 3, "506"}, {0, 0, "128"}, {0, 3, "128"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel * 10 + c.markedKeys);
+        rsPanelAction.clear();
+        openSet(2, c.panel);
+        for (int k = 0; k < c.markedKeys; ++k) {
+            selectKey(10 + k, 1);
+            addCommand("命令延迟");
+            addCommand("命令延迟"); // a key counts once, however many commands it has
+        }
+        ed->selectStartup();
+        EXPECT_EQ(zq::ui::tag(ed->cboActionOrder), c.capacity);
         EXPECT_EQ(ed->intCurrentButton, -1);
         EXPECT_TRUE(ed->cboActionOrder->isHidden());
         EXPECT_FALSE(ed->lblActionOrder->isHidden());
     }
+}
+
+TEST_F(PanelEditorTest, StartupCommandsTheEditorTakesAreWrittenOnAType1Panel) {
+    openSet(1, 1);
+    selectKey(5, 1);
+    addCommand("按纽释放操作");
+    ed->selectStartup();
+    MsgBoxRecorder boxes;
+    for (int i = 0; i < 42; ++i)
+        addCommand("命令延迟"); // 126 bytes after the key's mark
+    EXPECT_TRUE(boxes.calls().empty());
+    addCommand("按纽释放操作");
+    EXPECT_EQ(boxes.prompts(), QStringList{"该命令区已经填满，不能添加该命令！"});
+    EXPECT_EQ(rsPanelAction.commandsOf(-1, 0).size(), 42u);
+    const auto built = buildPanelImage(rsPanelAction.rows(), rsRsCode, rsIrCode, 1);
+    ASSERT_TRUE(built.image.has_value()) << built.refusal.toStdString();
+    EXPECT_EQ(quint8(built.image->bytes.at(22400 + 1)), 0x80 + 5);
+    EXPECT_EQ(quint8(built.image->bytes.at(22527)), 0); // the last delay's low byte, the last byte sent
 }
 
 TEST_F(PanelEditorTest, NewCommandGoesAfterTheSelection) {

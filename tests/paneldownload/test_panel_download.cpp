@@ -181,6 +181,7 @@ TEST_F(PanelDownloadTest, AnswersThatDoNotMatchEndTheWriteByTimeOutAndTheNextSta
         enabled.clear();
         rsPanelAction.rows() = {cmd(0, 0, 0, 16)};
         zqtest::MsgBoxRecorder boxes;
+        const int closesBefore = sim.lineCloses();
         // A few blocks go through, then every answer has the fault.
         dl.WritePanelSet();
         ASSERT_TRUE(simtest::waitUntil([&] { return sim.panelBlocks().size() >= 3; }));
@@ -197,6 +198,9 @@ TEST_F(PanelDownloadTest, AnswersThatDoNotMatchEndTheWriteByTimeOutAndTheNextSta
         EXPECT_EQ(status.last(), QStringLiteral("| | | | |  就绪 > > >"));
         EXPECT_LT(sim.panelBlocks().size(), 176u) << c.name;
 
+        // A panel that answered ready waits for its block until it sees the line closed; the next write
+        // starts once it has (as a user's second click comes long after the message box).
+        ASSERT_TRUE(simtest::waitUntil([&] { return sim.lineCloses() > closesBefore; }, 20000)) << c.name;
         sim.clearFaults();
         sim.clearRecords();
         results.clear();

@@ -79,4 +79,16 @@ TEST_F(PanelSimTest, FaultsWrongDigitsAndSilence) {
     EXPECT_EQ(sim.panelMemory().mid(128, 128), QByteArray(128, 'r'));
 }
 
+TEST_F(PanelSimTest, ABlockItWasReadyForIsForgottenOnceItSeesTheLineClosed) {
+    EXPECT_EQ(exchange("CMDW003\n", 8), QByteArray("PMDW003\n"));
+    port.setPortOpen(false);
+    ASSERT_TRUE(simtest::waitUntil([&] { return sim.lineCloses() == 1; }, 20000));
+    port.setPortOpen(true);
+    port.setRThreshold(1);
+    // Without the close these 8 bytes would be the first of block 3.
+    EXPECT_EQ(exchange("CMDW000\n", 8), QByteArray("PMDW000\n"));
+    EXPECT_EQ(sim.frames().size(), 2u);
+    EXPECT_TRUE(sim.panelBlocks().empty());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The editor window: key selection on the three panel pictures, the set dialog, start-up with a login, editing
 // a key's commands through the embedded editor, and a download into the simulated wall panel.
 #include "../sim/SimTestSupport.h"
+#include "AboutAndHelp.h"
 #include "Globals.h"
 #include "PanelCommandPages.h"
 #include "PanelDownload.h"
@@ -13,21 +14,31 @@
 #include "Simulator.h"
 #include "comm/SerialPort.h"
 #include "os/Installation.h"
+#include "frmHostCommand.h"
 #include "frmLogin.h"
 #include "frmPSet.h"
 #include "frmPanel.h"
+#include "frmSplash.h"
 #include "mdlPanel.h"
+#include "ui/Geometry.h"
+#include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace zq::panel;
@@ -40,6 +51,7 @@ protected:
     void SetUp() override {
         PanelDbTest::SetUp();
         PanelTypeTable = makePanelTypeTable();
+        InitFrames(); // the key map, as after a login
         intDeviceGroup = 0;
     }
     void TearDown() override {
@@ -124,6 +136,69 @@ TEST_F(PanelWindowTest, SmallKeysTakeTheirButtonIdFromTheChosenGroup) {
     }
 }
 
+TEST_F(PanelWindowTest, MarksStandOverTheirKeysFromTheFirstChoiceOn) {
+    // The mark's middle over the key's middle, its top 100 twips above the key's top.
+    auto expectOver = [this](QLabel* mark, QWidget* key) {
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(mark->isVisibleTo(win.get()));
+        EXPECT_EQ(mark->size(), zq::ui::twipsToPixels(QRect(0, 0, 180, 105)).size());
+        const QPoint k = key->mapTo(mark->parentWidget(), QPoint(0, 0));
+        EXPECT_EQ(mark->x() + mark->width() / 2, k.x() + key->width() / 2);
+        EXPECT_EQ(mark->y(), k.y() - zq::ui::twipsToPixels(100));
+    };
+    struct Case {
+        int type;
+        int groupKey; // a device-select key of group 1
+        int smallKey;
+    } cases[] = {{1, 19, 7}, {2, 4, 8}, {0, 27, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        addSet(30 + c.type, QStringLiteral("标记"), c.type);
+        openWindow(30 + c.type);
+        expectOver(win->imgIndicator, win->startKey(c.type));
+        press(c.type, false, c.groupKey);
+        expectOver(win->imgIndicator, key(c.type, false, c.groupKey));
+        press(c.type, true, c.smallKey);
+        expectOver(win->imgSmallIndicator, key(c.type, true, c.smallKey));
+        expectOver(win->imgIndicator, key(c.type, false, c.groupKey));
+        win.reset();
+    }
+}
+
+TEST_F(PanelWindowTest, PortAndPanelVersionFromTheRegistry) {
+    struct Case {
+        const char* commPort;   // stored value, nullptr: none
+        int port;               // the port a write uses
+        int checked;            // the item checked, 0: none
+        const char* panelVersion;
+        const char* versionAfter;
+    } cases[] = {{nullptr, 1, 1, nullptr, nullptr}, {"2", 2, 2, "1", "1"}, {"5", 5, 5, "2", "2"},
+                 {"12", 12, 0, "7", "2"}, {"0", 0, 0, "0", "2"}};
+    addSet(1, QStringLiteral("端口"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        for (auto [key, value] : {std::pair{zq::Reg::CommPort, c.commPort}, {zq::Reg::PanelVersion, c.panelVersion}})
+            value ? zq::SaveRegSetting(key, QString::fromUtf8(value)) : zq::DeleteRegSetting(key);
+        zq::SaveRegSetting(zq::Reg::Version, QStringLiteral("4"));
+        openWindow(1);
+        EXPECT_EQ(win->commPort, c.port);
+        for (int n = 1; n <= 8; ++n) EXPECT_EQ(win->mnuCommPort[n]->isChecked(), n == c.checked) << n;
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::PanelVersion, QStringLiteral("none")),
+                  c.versionAfter ? QString::fromUtf8(c.versionAfter) : QStringLiteral("none"));
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::Version), QStringLiteral("4"));
+        EXPECT_EQ(zq::GetRegSetting(zq::Reg::CommPort, QStringLiteral("none")),
+                  c.commPort ? QString::fromUtf8(c.commPort) : QStringLiteral("none"));
+        win.reset();
+    }
+    // Choosing a port checks it alone and is not written back.
+    openWindow(1);
+    win->mnuCommPort[2]->trigger();
+    win->mnuCommPort[5]->trigger();
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(win->mnuCommPort[n]->isChecked(), n == 5) << n;
+    EXPECT_EQ(win->commPort, 5);
+    EXPECT_EQ(zq::GetRegSetting(zq::Reg::CommPort), QStringLiteral("0"));
+}
+
 TEST_F(PanelWindowTest, GroupedSmallKeyListsItsStoredCommands) {
     addSet(3, QStringLiteral("演示"), 1);
     addAction(3, 53, 0, 0, 13, 4);
@@ -200,6 +275,42 @@ TEST_F(PanelWindowTest, SetDialogOpensTheChosenSetOrKeepsTheOpenOne) {
     EXPECT_GT(win->editor->lstCommandName->count(), 0);
 }
 
+TEST_F(PanelWindowTest, SetWhoseCommandsCannotBeReadIsNotOpenedAndASaveKeepsIt) {
+    addSet(1, QStringLiteral("打开的"), 1);
+    addAction(1, -1, 0, 0, 13, 1);
+    addSet(2, QStringLiteral("读不出"), 2);
+    for (int i = 0; i < 3; ++i) addAction(2, 4, 0, i, 13, 10 + i);
+    openWindow(1);
+    const auto openRows = rsPanelAction.rows();
+    const QString caption = win->windowTitle();
+    // The command rows cannot be read while the dialog chooses set 2.
+    win->runSetDialog = [this](frmPSet& d) {
+        for (int i = 0; i < d.lstPset->count(); ++i)
+            if (d.lstPset->item(i)->data(Qt::UserRole).toInt() == 2) d.lstPset->setCurrentRow(i);
+        cnMain.execute(QStringLiteral("ALTER TABLE PanelButtonAction RENAME TO PanelButtonActionAway"));
+        d.cmdExit_Click();
+    };
+    {
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileOpenSet_Click();
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_TRUE(boxes.calls()[0].prompt.startsWith(QStringLiteral("读取面板设置出现错误，没有打开该面板设置！")));
+        EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbExclamation);
+    }
+    cnMain.execute(QStringLiteral("ALTER TABLE PanelButtonActionAway RENAME TO PanelButtonAction"));
+    EXPECT_EQ(lngCurrentPSetId, 1);
+    EXPECT_EQ(intPanelType, 1);
+    EXPECT_EQ(rsPanelAction.rows(), openRows);
+    EXPECT_EQ(win->windowTitle(), caption);
+    EXPECT_TRUE(win->picControl[1]->isVisibleTo(win.get()));
+    {
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileSaveSet_Click();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+}
+
 TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     addSet(4, QStringLiteral("保存"), 1);
     const qint64 kept = addAction(4, 7, 0, 0, 13, 3);
@@ -234,6 +345,40 @@ TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     }
     EXPECT_EQ(n, std::size(expected));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE ID = ?"), {kept}), 1);
+}
+
+TEST_F(PanelWindowTest, PcFunctionIsStoredWithoutParametersAndLeavesHostCommandZeroDeletable) {
+    cnMain.execute(QStringLiteral("INSERT INTO HostCommand (HostCommandName) VALUES ('开会')"));
+    ASSERT_EQ(cnMain.lastInsertId(), 0); // the counter starts at 0
+    addSet(1, QStringLiteral("PC"), 1);
+    openWindow(1);
+    press(1, false, 2);
+    addCommand(QStringLiteral("主界面最小化"));
+    addCommand(QStringLiteral("LED控制"));
+    const QString noParameters = QStringLiteral(
+        "SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1 AND CommandID = -1 AND Para1 IS NULL "
+        "AND Para2 IS NULL AND Para3 IS NULL AND Para4 IS NULL");
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuFileSaveSet_Click();
+        EXPECT_EQ(count(noParameters), 1);
+        // The LED command has its parameters; only the two it does not use are left without a value.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1 AND "
+                                       "CommandID = 13 AND Para1 = 47 AND Para2 = 255 AND Para3 IS NULL")),
+                  1);
+        win->mnuFileOpenSet_Click(); // read back, saved again
+    }
+    // In the image the PC function is an RS-232 code command of its own code number.
+    const auto built = buildPanelImage(rsPanelAction.rows(), rsRsCode, rsIrCode, 1);
+    ASSERT_TRUE(built.image.has_value()) << built.refusal.toStdString();
+    EXPECT_EQ(built.image->bytes.mid(2 * 128, 5), QByteArray::fromHex("0400010d2f"));
+
+    frmHostCommand hosts(nullptr, &cnMain);
+    zqtest::MsgBoxRecorder boxes;
+    hosts.cmdDeleteHostCommand->click();
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM HostCommand")), 0);
 }
 
 TEST_F(PanelWindowTest, ClearingEmptiesTheListInMemoryOnly) {
@@ -271,6 +416,217 @@ TEST_F(PanelWindowTest, DebugGridGrowsTheWindowAndShrinksItBack) {
     win->editor->picSettings_DblClick(kEmptyPage);
     EXPECT_TRUE(win->editor->dtgTest->isHidden());
     EXPECT_EQ(win->height(), normal);
+}
+
+// The set dialog driven through its own buttons, as the user leaves it by "打开(&O)".
+class PanelSetDialogTest : public PanelDbTest {
+protected:
+    // OpenPset with `steps` run on the shown dialog; the set it returns.
+    int openPset(int preselect, const std::function<void(frmPSet&)>& steps) {
+        frmPSet d;
+        return d.OpenPset(preselect, [&](frmPSet& shown) {
+            shown.show();
+            steps(shown);
+        });
+    }
+    static QStringList items(const frmPSet& d) {
+        QStringList out;
+        for (int i = 0; i < d.lstPset->count(); ++i) out << d.lstPset->item(i)->text();
+        return out;
+    }
+    static void select(frmPSet& d, int id) {
+        for (int i = 0; i < d.lstPset->count(); ++i)
+            if (d.lstPset->item(i)->data(Qt::UserRole).toInt() == id) d.lstPset->setCurrentRow(i);
+    }
+    static std::vector<bool> enabled(const frmPSet& d) {
+        return {d.cmdNew->isEnabled(), d.cmdCopy->isEnabled(), d.cmdDelete->isEnabled(), d.cmdOk->isEnabled(),
+                d.cmdExit->isEnabled()};
+    }
+};
+
+TEST_F(PanelSetDialogTest, NewHeaderIsSavedWithItsModelsAndOpened) {
+    const int chosen = openPset(-1, [&](frmPSet& d) {
+        EXPECT_EQ(d.lstPset->count(), 0);
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, false}));
+        d.cmdExit->click(); // nothing to open: the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        d.cmdNew->click();
+        EXPECT_TRUE(d.cmdOk->isEnabled());
+        EXPECT_TRUE(d.cboPanelType->isEnabled());
+        {
+            zqtest::MsgBoxRecorder boxes;
+            d.txtName->setText(QStringLiteral("   "));
+            d.cmdOk->click();
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("面板设置名称不能为空！")});
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet")), 0);
+        d.cboPanelType->setCurrentIndex(d.cboPanelType->findText(QStringLiteral("KWB-A")));
+        d.cboControlerType->setCurrentIndex(d.cboControlerType->findText(QStringLiteral("QLX")));
+        d.txtName->setText(QStringLiteral("一楼"));
+        d.txtAuthor->setText(QStringLiteral("王"));
+        d.cmdOk->click();
+        EXPECT_EQ(items(d), QStringList{QStringLiteral("1   一楼")});
+        EXPECT_EQ(d.lstPset->selectedItems().size(), 1);
+        EXPECT_FALSE(d.cboPanelType->isEnabled()); // a stored header keeps its models
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, true, true, true, true}));
+        EXPECT_EQ(lngCurrentPSetId, 1);
+        d.cmdExit->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 1 AND PSetName = '一楼' AND "
+                                   "Author = '王' AND Company IS NULL AND PanelType = 2 AND ControlerType = 2 AND "
+                                   "isFactory = 0")),
+              1);
+}
+
+TEST_F(PanelSetDialogTest, CopyTakesEveryCommandAndOpensTheCopy) {
+    addSet(3, QStringLiteral("源"), 0, 4);
+    addAction(3, -1, 0, 0, 14, 5);
+    addAction(3, 7, 1, 0, 13, 9);
+    addSet(5, QStringLiteral("别的"), 1, 1, false, QDateTime(QDate(2019, 1, 1), QTime(8, 0)));
+    addAction(5, 2, 0, 0, 13, 1);
+    const int chosen = openPset(3, [&](frmPSet& d) {
+        EXPECT_EQ(d.lstPset->currentItem()->data(Qt::UserRole).toInt(), 3);
+        zqtest::MsgBoxRecorder boxes;
+        d.cmdCopy->click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("面板设置复制完成，共复制了 2 条记录！")});
+        EXPECT_EQ(items(d).last(), QStringLiteral("6   复制 源"));
+        EXPECT_EQ(d.lstPset->currentRow(), d.lstPset->count() - 1);
+        EXPECT_EQ(d.txtName->text(), QStringLiteral("复制 源"));
+        EXPECT_EQ(lngCurrentPSetId, 6);
+        d.cmdExit->click();
+    });
+    EXPECT_EQ(chosen, 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 6 AND PanelType = 0 AND "
+                                   "ControlerType = 4")),
+              1);
+    const QString same = QStringLiteral(
+        "SELECT COUNT(*) AS n FROM PanelButtonAction a JOIN PanelButtonAction b ON a.ButtonID = b.ButtonID AND "
+        "a.PressOrder = b.PressOrder AND a.ListIndex = b.ListIndex AND a.CommandID = b.CommandID AND "
+        "a.Para1 = b.Para1 WHERE a.PSetID = 3 AND b.PSetID = 6");
+    EXPECT_EQ(count(same), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 6")), 2);
+}
+
+TEST_F(PanelSetDialogTest, DeleteAsksAndRemovesTheSetWithItsCommands) {
+    addSet(1, QStringLiteral("留下"), 1);
+    addAction(1, 2, 0, 0, 13, 1);
+    addSet(2, QStringLiteral("删掉"), 1);
+    addAction(2, 2, 0, 0, 13, 1);
+    addAction(2, -1, 0, 0, 14, 1);
+    const int chosen = openPset(2, [&](frmPSet& d) {
+        {
+            zqtest::MsgBoxRecorder boxes({zq::ui::vbNo});
+            d.cmdDelete->click();
+            ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("真的要删除面板设置 删掉 吗？")});
+            EXPECT_EQ(boxes.calls()[0].buttons(), zq::ui::vbYesNo);
+            EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbQuestion);
+        }
+        EXPECT_EQ(d.lstPset->count(), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 2);
+        {
+            zqtest::MsgBoxRecorder boxes({zq::ui::vbYes});
+            d.cmdDelete->click();
+        }
+        EXPECT_EQ(items(d), QStringList{QStringLiteral("1   留下")});
+        EXPECT_TRUE(d.lstPset->selectedItems().isEmpty());
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, false}));
+        QTest::keyClick(&d, Qt::Key_Escape); // nothing selected: Esc does not leave either
+        EXPECT_TRUE(d.isVisible());
+        select(d, 1);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+}
+
+TEST_F(PanelSetDialogTest, FactorySetOpensButItsHeaderIsNotSavedCopiedOrDeleted) {
+    addSet(4, QStringLiteral("出厂"), 2, 2, true);
+    const int chosen = openPset(-1, [&](frmPSet& d) {
+        select(d, 4);
+        EXPECT_EQ(enabled(d), (std::vector<bool>{true, false, false, false, true}));
+        d.cmdExit->click();
+    });
+    EXPECT_EQ(chosen, 4);
+}
+
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(PanelWindowTest, HelpTopicsOpenTheInstalledHelpPage) {
+    addSet(1, QStringLiteral("帮助"), 1);
+    openWindow(1);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const QString page = zq::helpPagePath();
+    const bool installed = QFileInfo::exists(page);
+    {
+        zqtest::MsgBoxRecorder boxes;
+        if (installed) QFile::rename(page, page + QStringLiteral(".away"));
+        win->mnuHelpIndex->trigger();
+        if (installed) QFile::rename(page + QStringLiteral(".away"), page);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有安装帮助文件 ") + page});
+        EXPECT_TRUE(catcher.urls.isEmpty());
+    }
+    // The build installs the page beside the programs; this binary's folder gets a copy for the test.
+    const bool copied = !installed && QDir().mkpath(QFileInfo(page).path()) &&
+                        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/assets/help/ZQhelp.html"), page);
+    ASSERT_TRUE(installed || copied);
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::keyClick(win.get(), Qt::Key_F1);
+    win->mnuHelpIndex->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    {
+        // No program on the path to show the page.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir_.path()));
+        zqtest::MsgBoxRecorder boxes;
+        win->mnuHelpIndex->trigger();
+        qputenv("PATH", path);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有可以显示帮助文件的程序，请用浏览器打开 ") + page});
+    }
+    if (copied) {
+        QFile::remove(page);
+        QDir().rmdir(QFileInfo(page).path());
+    }
+    EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
+}
+
+TEST_F(PanelWindowTest, AboutShowsVersionCompanyAndTheInstallationsWebAddress) {
+    addSet(1, QStringLiteral("关于"), 1);
+    openWindow(1);
+    ASSERT_FALSE(zq::os::Installation::current().webAddress().isEmpty());
+    QString title, text, info;
+    bool icon = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                title = box->windowTitle();
+                text = box->text();
+                info = box->informativeText();
+                icon = !box->iconPixmap().isNull();
+                box->accept();
+            }
+    });
+    poll.start(20);
+    win->mnuAbout->trigger();
+    EXPECT_EQ(title, QStringLiteral("关于 ZQ36面板编程设计"));
+    EXPECT_EQ(text, QStringLiteral("ZQ36面板编程设计"));
+    EXPECT_EQ(info, QStringLiteral("ZQ面板编程设计  版本: 1.0.0\n维朗科技有限公司 ") +
+                        zq::os::Installation::current().webAddress());
+    EXPECT_TRUE(icon);
 }
 
 class PanelStartTest : public PanelDbTest {
@@ -332,6 +688,93 @@ TEST_F(PanelStartTest, RefusedLoginEndsWithoutAWindow) {
     EXPECT_EQ(started.main, nullptr);
     EXPECT_FALSE(cnMain.isOpen());
     EXPECT_TRUE(Frames.CMDW.isEmpty());
+}
+
+// The program's run in this process: its single-instance lock and activation socket in a folder of the test.
+class PanelRunTest : public PanelStartTest {
+protected:
+    void SetUp() override {
+        PanelStartTest::SetUp();
+        QDir(dir_.path()).mkpath(QStringLiteral("run"));
+        QDir(dir_.path()).mkpath(QStringLiteral("empty"));
+        for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+            saved_.push_back({v, qgetenv(v), qEnvironmentVariableIsSet(v)});
+            qputenv(v, QFile::encodeName(path(QStringLiteral("run"))));
+        }
+        login.runLogin = [this](frmLogin& l) {
+            ++logins;
+            l.txtUserName->setText(QStringLiteral("admin"));
+            l.txtPassword->setText(zq::os::Installation::current().adminPassword());
+            l.cmdOK->click();
+        };
+        login.runSetDialog = [](frmPSet& d) {
+            d.lstPset->setCurrentRow(0);
+            d.cmdExit_Click();
+        };
+    }
+    void TearDown() override {
+        for (const auto& [name, value, set] : saved_)
+            set ? qputenv(name, value) : qunsetenv(name);
+        PanelStartTest::TearDown();
+    }
+    // RunProgram with `step` called every few milliseconds while its event loop runs; a run that does not
+    // end within a generous deadline is ended and reported.
+    int run(const StartOptions& o, const std::function<void()>& step) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, step);
+        poll.start(20);
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stuck = true;
+            QCoreApplication::quit();
+        });
+        guard.start(120000);
+        const int rc = RunProgram(o);
+        EXPECT_FALSE(stuck) << "the program did not end";
+        return rc;
+    }
+    template <class W> static W* shownWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
+        return nullptr;
+    }
+    StartOptions login;
+    int logins = 0;
+    std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+};
+
+TEST_F(PanelRunTest, FailedStartEndsAtItsExitAndTheNextStartShowsTheWindow) {
+    zq::SaveRegSetting(zq::Reg::SourcePath, path(QStringLiteral("empty")));
+    QString shownError;
+    const int failed = run(login, [&] {
+        frmSplash* s = shownWindow<frmSplash>();
+        if (!s || !s->cmdExit->isVisible() || !shownError.isEmpty()) return;
+        shownError = s->lblErr->text();
+        s->cmdExit->click();
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(shownError.startsWith(QStringLiteral("程序启动失败:\n\n"))) << shownError.toStdString();
+    EXPECT_TRUE(shownError.contains(QStringLiteral("Corvane.cfg"))) << shownError.toStdString();
+    EXPECT_EQ(logins, 0);
+    {
+        zq::ui::SingleInstance probe(QStringLiteral("ZQPanel"));
+        EXPECT_TRUE(probe.acquire()) << "the ended run still holds the lock";
+    }
+
+    zq::SaveRegSetting(zq::Reg::SourcePath, dir_.path());
+    bool shown = false;
+    const int good = run(login, [&] {
+        frmPanel* m = shownWindow<frmPanel>();
+        if (!m || shown) return;
+        shown = true;
+        m->mnuFileExit_Click();
+    });
+    EXPECT_EQ(good, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(lngCurrentPSetId, 5);
 }
 
 class PanelWindowDownloadTest : public PanelWindowTest {
@@ -397,3 +840,5 @@ TEST_F(PanelWindowDownloadTest, UnavailablePortIsToldAndTheMenuStaysUsable) {
 }
 
 } // namespace
+
+#include "test_panel_window.moc"
