@@ -7,6 +7,7 @@
 #include "PcFunctions.h"
 #include "PrepareDatabase.h"
 #include "ProgramStart.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -181,7 +182,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
-        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword());
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
@@ -204,7 +205,7 @@ StartResult StartUp(const StartOptions& options) {
             splash->cmdExit->hide();
             break;
         case PrepareStatus::ReadOnly:
-            cnMain.close();
+            closeProject(cnMain);
             delete drag;
             delete splash;
             out.splash = nullptr;
@@ -229,7 +230,7 @@ StartResult StartUp(const StartOptions& options) {
                 ok = login.LoginSucceeded;
             }
             if (!ok) {
-                cnMain.close();
+                closeProject(cnMain);
                 delete drag;
                 delete splash;
                 out.splash = nullptr;
@@ -312,7 +313,7 @@ int Main(int argc, char** argv) {
     QObject::connect(
         started.main, &frmMain::unloadedSignal, &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     const int rc = app.exec();
-    if (cnMain.isOpen()) cnMain.close();
+    closeProject(cnMain);
     return rc;
 }
 

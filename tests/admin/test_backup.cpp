@@ -177,7 +177,7 @@ TEST_F(BackupTest, DamagedBackupIsRefusedAndLosesNothing) {
     const QByteArray projectBefore = bytesOf(path("Corvane.cfg"));
     MsgBoxRecorder boxes({zq::ui::vbOK});
     d->cmdRecover_Click();
-    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复失败！\r\n\r\n请关闭所有的ZQ程序后重试！"));
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("备份文件格式不正确！")) << "the file is named, not the programs";
     ASSERT_TRUE(cnMain.isOpen());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Panels"), 1);
     EXPECT_EQ(bytesOf(path("Corvane.cfg")), projectBefore);
