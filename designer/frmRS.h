@@ -120,7 +120,7 @@ private:
     void leaveExport();
     void leaveImport();
     void clearMakers();
-    bool openCodeFileOn(const QString& path);
+    bool openCodeFileOn(const QString& path, bool forReading = false);
     bool selectTypedItem(QComboBox* box);
     void clearImportBoxes();
     void upsertListItem(int id, const QString& machine, const QString& function);

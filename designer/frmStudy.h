@@ -157,7 +157,7 @@ private:
     void beginLearning(bool newCode);
     void endOfUnload();
     void releaseCodeFile();
-    bool openCodeFileAt(const QString& path);
+    bool openCodeFileAt(const QString& path, bool forReading = false);
     void fillMakers();
     void showImportTree();
 

@@ -208,9 +208,13 @@ void Connection::openFile(const QString& path, const QString& password, Access a
         const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_close(db_);
         db_ = nullptr;
-        if ((code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT)
+        if ((code & 0xFF) == SQLITE_NOTADB)
             throw DbError(DbErrorKind::WrongKey, code,
                           QStringLiteral("数据库密码不正确，或文件已损坏、不是系统的数据库文件: %1").arg(path));
+        // The key fitted the first page, so the file is ours, but damaged (cut short, for one).
+        if ((code & 0xFF) == SQLITE_CORRUPT)
+            throw DbError(DbErrorKind::Damaged, code,
+                          QStringLiteral("数据库文件已损坏: %1").arg(path) + bracketed(detail));
         throw DbError(kindOf(code), code,
                       QStringLiteral("不能读取数据库文件: %1").arg(path) + bracketed(detail));
     }
