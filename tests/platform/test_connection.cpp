@@ -1,6 +1,7 @@
 // The database connection on real SQLCipher files: keys, errors, counters, transactions, bytes.
 #include "TestSupport.h"
 
+#include "Schema.h"
 #include "db/Connection.h"
 #include "db/InUseLock.h"
 
@@ -412,6 +413,19 @@ TEST_F(ConnectionTest, AWriteThatCannotGetTheLockFailsAfterTheBusyTimeOut) {
     EXPECT_GE(waited.elapsed(), Connection::kBusyTimeoutMs - 100) << "it waited for the lock first";
     holder.execute("COMMIT");
     EXPECT_NO_THROW(writer.execute("INSERT INTO T (Name) VALUES ('now')"));
+}
+
+// Another program holds a write for a while: a write here waits for it and then goes through.
+TEST_F(ConnectionTest, AWriteWaitsForAnotherProgramsWriteAndGetsThrough) {
+    const QString p = path("Corvane.cfg");
+    zq::createStartingDatabase(p, zqtest::databasePassword());
+    zqtest::ChildProgram child("lockwrite", p, {"1500"});
+    ASSERT_EQ(child.readLine(), "locked");
+    Connection c;
+    c.open(p, zqtest::databasePassword());
+    EXPECT_NO_THROW(c.execute("INSERT INTO Settings (Setting, SetValue) VALUES ('here', 'waited')"));
+    EXPECT_EQ(child.readLine(), "committed");
+    EXPECT_EQ(c.query("SELECT count(*) AS N FROM Settings WHERE Setting IN ('here', 'child')").integer("N"), 2);
 }
 
 TEST(InUseLockTest, SharedHoldsTogetherAndKeepAWholeFileOperationOut) {
