@@ -114,9 +114,19 @@ bool RestoreFiles::bringIn(const QString& backupPath, const QString& password) {
 }
 
 bool RestoreFiles::swap() {
-    // A journal or log beside the database would be laid over the restored file at its next open.
-    for (const char* side : {"-journal", "-wal", "-shm"})
-        if (QFileInfo::exists(database_ + QLatin1String(side))) return false;
+    // A journal or log beside the database would be laid over the restored file at its next open. A
+    // journal that begins with a zero byte is none SQLite would play back (a write killed before its
+    // journal was synced leaves one); any other is refused, as is a write-ahead log.
+    const QString journal = database_ + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal)) {
+        QFile j(journal);
+        char first = 0;
+        if (!j.open(QIODevice::ReadOnly) || (j.size() > 0 && (!j.getChar(&first) || first != 0))) return false;
+        j.close();
+        if (!QFile::remove(journal)) return false;
+    }
+    if (QFileInfo::exists(database_ + QStringLiteral("-wal"))) return false;
+    QFile::remove(database_ + QStringLiteral("-shm"));
     removeWithJournal(previous_);
     const QByteArray db = QFile::encodeName(database_), prev = QFile::encodeName(previous_);
     if (::link(db.constData(), prev.constData()) != 0) {
