@@ -100,6 +100,17 @@ QByteArray uriOf(const QString& path) {
     return uri;
 }
 
+// The fuzzing build opens files without a password when given none, so mutated bytes reach SQLite's pages
+// and the schema instead of failing the key check; every other build keys every file.
+bool keyed(const QString& password) {
+#ifdef ZQ_DB_ALLOW_UNKEYED
+    return !password.isEmpty();
+#else
+    (void)password;
+    return true;
+#endif
+}
+
 QString quotedIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -196,10 +207,12 @@ void Connection::openFile(const QString& path, const QString& password, Access a
                       QStringLiteral("不能打开数据库文件: %1").arg(path) + bracketed(detail));
     }
     db_ = db;
-    QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db_, key.constData(), key.size());
-    key.fill('\0');
-    if (rc != SQLITE_OK) fail(rc);
+    if (keyed(password)) {
+        QByteArray key = password.toUtf8();
+        rc = sqlite3_key(db_, key.constData(), key.size());
+        key.fill('\0');
+        if (rc != SQLITE_OK) fail(rc);
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // The first read proves that the key fits.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -585,10 +598,12 @@ void Connection::copyTo(const QString& path) {
     int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) discard(rc, dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString());
-    QByteArray key = password_.toUtf8();
-    rc = sqlite3_key(dest, key.constData(), key.size());
-    key.fill('\0');
-    if (rc != SQLITE_OK) discard(rc, QString::fromUtf8(sqlite3_errmsg(dest)));
+    if (keyed(password_)) {
+        QByteArray key = password_.toUtf8();
+        rc = sqlite3_key(dest, key.constData(), key.size());
+        key.fill('\0');
+        if (rc != SQLITE_OK) discard(rc, QString::fromUtf8(sqlite3_errmsg(dest)));
+    }
     sqlite3_busy_timeout(dest, kBusyTimeoutMs);
     sqlite3_exec(dest, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
