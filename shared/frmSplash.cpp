@@ -142,8 +142,13 @@ void frmSplash::showStartFailure(const QString& description) {
     prog->hide();
     lblErr->setText(head + QStringLiteral("\n\n") + description);
     lblErr->setWordWrap(true);
+    lblErr->move(twipsToPixels(315), twipsToPixels(3420));
     lblErr->setFixedWidth(width() - lblErr->x() - twipsToPixels(300));
     lblErr->adjustSize();
+    // A long reason (a path, SQLite's text) grows upwards rather than into the button.
+    const int room = cmdExit->y() - twipsToPixels(60);
+    if (lblErr->geometry().bottom() > room)
+        lblErr->move(lblErr->x(), std::max(twipsToPixels(45), room - lblErr->height()));
     lblErr->show();
     cmdExit->setText(QStringLiteral("退出"));
     cmdExit->setToolTip(description);

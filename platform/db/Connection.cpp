@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kStatementCacheLimit = 128;
 // SQLite's own finding is cut to this many characters in an error text.
-constexpr int kDetailLength = 160;
+constexpr int kDetailLength = 100;
 
 DbErrorKind kindOf(int rc) {
     switch (rc & 0xFF) {

@@ -100,6 +100,8 @@ TEST_F(StartTest, DamagedDatabaseIsNeverUpgradedAndTheSplashNamesTheDamage) {
         const QString shown = started.splash->lblErr->text();
         EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
         EXPECT_TRUE(shown.contains(file)) << "the message names the file";
+        EXPECT_FALSE(started.splash->lblErr->geometry().intersects(started.splash->cmdExit->geometry()))
+            << "the reason stays clear of the button";
         EXPECT_TRUE(!shown.contains(QStringLiteral("malformed")) ||
                     shown.contains(QStringLiteral("（database disk image is malformed）")))
             << "SQLite's text only in brackets";
