@@ -511,3 +511,37 @@ TEST_F(BackupTest, ACraftedBackupWritesOnlyItsRealPictureAndContinueTakesMouseAn
     zq::os::Installation::setCurrent(installation());
 }
 
+
+// The restored file opens, but its preparation fails: the old project is put back as it was.
+TEST_F(BackupTest, ARestoreWhosePreparationFailsPutsTheOldProjectBack) {
+    const QString file = path("unprepared.bak");
+    {
+        auto d = dialog(file);
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+    }
+    {
+        // Only the project's tables, so it passes the check; but no setting can be read from it.
+        zq::db::Connection bak;
+        bak.open(file, databasePassword());
+        bak.execute("DROP TABLE Settings");
+        bak.execute("CREATE TABLE Settings (Setting varchar(255) NOT NULL)");
+    }
+    cnMain.execute("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (5, '恢复前', 2, 1)");
+    const QByteArray before = fileBytes(cnMain.path());
+    std::unique_ptr<frmSys> d;
+    {
+        MsgBoxRecorder boxes;
+        d = dialog(file);
+        EXPECT_FALSE(d->cmdRecover->isEnabled()) << "its information cannot be read; the path is taken as typed";
+    }
+    MsgBoxRecorder boxes({zq::ui::vbOK});
+    d->cmdRecover_Click();
+    EXPECT_EQ(boxes.prompts().last(), kRestoreRefused);
+    ASSERT_TRUE(cnMain.isOpen());
+    EXPECT_EQ(fileBytes(cnMain.path()), before);
+    EXPECT_EQ(hostName(cnMain, 5), QStringLiteral("恢复前"));
+    EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}))
+        << "no copy or previous file left";
+    EXPECT_TRUE(main->isEnabled());
+}
