@@ -2,6 +2,7 @@
 #include "AdminFixture.h"
 
 #include "Globals.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
 #include "frmSplash.h"
 #include "frmSys.h"
@@ -307,6 +308,8 @@ TEST_F(BackupTest, ARestoreWhileAnotherProgramHasTheProjectOpenIsRefusedAndChang
     d->ShowBackupInfo();
     ASSERT_TRUE(d->cmdRecover->isEnabled());
     const QString db = cnMain.path();
+    // This program marks the project in use, as ZQMaker's start does.
+    ASSERT_TRUE(zq::projectInUseLock().lockShared(db, 0));
     ChildProgram child("hold", db);
     ASSERT_EQ(child.readLine(), "ready");
     ASSERT_EQ(child.send("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (9, '控制台的', 2, 1)"),
@@ -330,6 +333,11 @@ TEST_F(BackupTest, ARestoreWhileAnotherProgramHasTheProjectOpenIsRefusedAndChang
     EXPECT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复成功！"));
     EXPECT_EQ(hostName(cnMain, 9), QStringLiteral("<none>"));
     EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}));
+    EXPECT_TRUE(zq::projectInUseLock().isHeld() && !zq::projectInUseLock().isExclusive())
+        << "the program's own mark is shared again";
+    zq::db::InUseLock other;
+    EXPECT_TRUE(other.lockShared(db, 0)) << "another program may start";
+    zq::projectInUseLock().unlock();
 }
 
 TEST_F(BackupTest, AfterEveryProgramClosesOnlyTheDatabaseFileIsLeft) {
