@@ -102,4 +102,29 @@ TEST_F(StartupOpenFiles, DamagedFilesFailTheStartAndKeepTheirBytes) {
     }
 }
 
+// While a restore of another program replaces the file, a start waits for it, then fails with the reason;
+// the program's own in-use mark is never left behind.
+TEST_F(StartupOpenFiles, AStartDuringARestoreWaitsAndThenSaysSo) {
+    const QString file = path("Corvane.cfg");
+    zq::createStartingDatabase(file, zqtest::databasePassword());
+    zq::db::InUseLock restore;
+    ASSERT_TRUE(restore.tryLockExclusive(file));
+    zq::db::Connection cn;
+    try {
+        zq::openProjectAtStart(cn, file, zqtest::databasePassword());
+        ADD_FAILURE() << "opened while the file was being replaced";
+    } catch (const zq::db::DbError& e) {
+        EXPECT_EQ(e.kind(), zq::db::DbErrorKind::Busy);
+        EXPECT_EQ(e.text(), QStringLiteral("系统正在恢复项目数据库，请稍后重试: ") + file);
+    }
+    EXPECT_FALSE(cn.isOpen());
+    EXPECT_FALSE(zq::projectInUseLock().isHeld());
+    restore.unlock();
+    EXPECT_NO_THROW(zq::openProjectAtStart(cn, file, zqtest::databasePassword()));
+    EXPECT_TRUE(zq::projectInUseLock().isHeld());
+    EXPECT_FALSE(restore.tryLockExclusive(file)) << "the started program marks the project in use";
+    zq::closeProject(cn);
+    EXPECT_TRUE(restore.tryLockExclusive(file));
+}
+
 } // namespace
