@@ -8,6 +8,7 @@
 #include "PcFunctions.h"
 #include "PrepareDatabase.h"
 #include "ProgramStart.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -189,7 +190,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
-        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword());
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
@@ -212,7 +213,7 @@ StartResult StartUp(const StartOptions& options) {
             splash->cmdExit->hide();
             break;
         case PrepareStatus::ReadOnly:
-            cnMain.close();
+            closeProject(cnMain);
             delete drag;
             delete splash;
             out.splash = nullptr;
@@ -237,7 +238,7 @@ StartResult StartUp(const StartOptions& options) {
                 ok = login.LoginSucceeded;
             }
             if (!ok) {
-                cnMain.close();
+                closeProject(cnMain);
                 delete drag;
                 delete splash;
                 out.splash = nullptr;
@@ -320,7 +321,7 @@ int Main(int argc, char** argv) {
     QObject::connect(
         started.main, &frmMain::unloadedSignal, &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     const int rc = app.exec();
-    if (cnMain.isOpen()) cnMain.close();
+    closeProject(cnMain);
     return rc;
 }
 

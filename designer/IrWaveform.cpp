@@ -29,7 +29,7 @@ Waveform waveformOf(const QByteArray& code, int stripHeight) {
     w.points.push_back({0, w.lowY});
     w.points.push_back({leadIn, w.lowY});
     double x = 0;
-    const int pairs = code.size() / 2;
+    const int pairs = static_cast<int>(std::min<qsizetype>(code.size(), kMaxDrawnCodeBytes) / 2);
     int cx = leadIn;
     for (int i = 0; i < pairs; ++i) {
         const int d = static_cast<quint8>(code[2 * i]) + 256 * static_cast<quint8>(code[2 * i + 1]);
@@ -111,14 +111,14 @@ LegacyIrCodeFile readLegacyIrCodeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return f;
     const QByteArray all = file.readAll();
-    const int count = static_cast<int>(all.size() / kLegacyRecordLength);
+    const qsizetype count = all.size() / kLegacyRecordLength;
     if (count == 0) {
         f.status = LegacyStatus::Empty;
-    } else if (all.size() != static_cast<qint64>(count) * kLegacyRecordLength) {
+    } else if (all.size() != count * kLegacyRecordLength) {
         f.status = LegacyStatus::Malformed;
     } else {
         f.status = LegacyStatus::Ok;
-        for (int n = 0; n < count; ++n)
+        for (qsizetype n = 0; n < count; ++n)
             f.records.push_back(legacyRecordOf(all.mid(n * kLegacyRecordLength, kLegacyRecordLength)));
     }
     return f;

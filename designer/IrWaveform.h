@@ -14,6 +14,8 @@ inline constexpr int kStripStartWidth = 200000;
 inline constexpr int kViewportWidth = 9735;
 inline constexpr int kDurationPerTwip = 76; // duration units per twip of strip width
 inline constexpr int kCodeLength = 256;
+// Bytes of a code that are drawn: a code from a file may be of any size, its strip stays within an int.
+inline constexpr int kMaxDrawnCodeBytes = 65536;
 
 // A code drawn on a strip: the polyline in twips (from the lead-in on) and the strip's final width.
 struct Waveform {
@@ -23,7 +25,7 @@ struct Waveform {
     int lowY = 0;
 };
 // Durations are 16-bit little-endian pairs, alternating high (even) and low (odd); an odd last byte is left
-// out.
+// out, and so is everything after the first kMaxDrawnCodeBytes.
 Waveform waveformOf(const QByteArray& code, int stripHeight = kStripHeight);
 
 // Widths of the two strips after the upper (0) or the lower (1) was drawn, and the scroll maximum.

@@ -97,13 +97,21 @@ void frmRS::clearMakers() {
     txtDeviceDescription->clear();
 }
 
-bool frmRS::openCodeFileOn(const QString& path) {
+bool frmRS::openCodeFileOn(const QString& path, bool forReading) {
     cnCodeFile.reset();
     // An empty file is never opened as a database: that would write a database header into it.
     if (QFileInfo(path).size() <= 0) return false;
     auto cn = std::make_unique<db::Connection>();
     try {
-        codefile::openCodeFile(*cn, path);
+        if (forReading) {
+            codefile::openCodeFileForReading(*cn, path);
+        } else {
+            codefile::openCodeFile(*cn, path);
+            try {
+                codefile::ensureCodePasswordColumn(*cn);
+            } catch (const db::DbError&) {
+            }
+        }
         // An empty file opens as an empty database: without the tables it is no code file.
         for (const QString& table : codefile::codeFileTables())
             if (!cn->tableExists(table)) return false;
@@ -218,7 +226,8 @@ bool frmRS::selectTypedItem(QComboBox* box) {
 void frmRS::exportSave() {
     const QString path = txtExportFile->text();
     if (!FileExists(path) && !codefile::CreateCodeFile(path)) return;
-    if (!cnCodeFile || !cnCodeFile->isOpen() || cnCodeFile->path() != path) {
+    // A file open only for reading (an import source) is opened again for writing.
+    if (!cnCodeFile || !cnCodeFile->isOpen() || cnCodeFile->path() != path || cnCodeFile->isReadOnly()) {
         if (!openCodeFileOn(path)) {
             MsgBox(QStringLiteral("创建控制码文件失败，其检查后重试!"), ui::vbExclamation, {}, this);
             return;
@@ -361,11 +370,7 @@ void frmRS::cmdOpen_Click() {
                                         this);
     if (path.isEmpty()) return;
     // An empty file is never opened as a database: that would write a database header into it.
-    if (openCodeFileOn(path)) {
-        try {
-            codefile::ensureCodePasswordColumn(*cnCodeFile);
-        } catch (const db::DbError&) {
-        }
+    if (openCodeFileOn(path, true)) {
         treeFile_ = path;
         trvImport->clear();
         auto* root = new QTreeWidgetItem(trvImport, {QStringLiteral("RS232控制码")});
@@ -445,7 +450,7 @@ void frmRS::trvImport_NodeClick(QTreeWidgetItem* node) {
     std::optional<codefile::DeviceFunction> f;
     std::optional<codefile::Device> d;
     const bool onTreeFile = cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->path() == treeFile_;
-    if (parent && (onTreeFile || openCodeFileOn(treeFile_))) {
+    if (parent && (onTreeFile || openCodeFileOn(treeFile_, true))) {
         const int deviceId = parent->data(0, Qt::UserRole).toString().mid(1).toInt();
         try {
             f = codefile::readFunction(*cnCodeFile, deviceId, node->data(0, kFunctionIdRole).toInt());
@@ -562,7 +567,7 @@ void frmRS::cmdImport_Click() {
         QTreeWidgetItem* node = trvImport->currentItem();
         if (!node || !node->parent()) return;
         if (!(cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->path() == treeFile_) &&
-            !openCodeFileOn(treeFile_))
+            !openCodeFileOn(treeFile_, true))
             return;
         const int deviceId = node->parent()->data(0, Qt::UserRole).toString().mid(1).toInt();
         std::optional<codefile::DeviceFunction> f;

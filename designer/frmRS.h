@@ -122,7 +122,7 @@ private:
     void leaveExport();
     void leaveImport();
     void clearMakers();
-    bool openCodeFileOn(const QString& path);
+    bool openCodeFileOn(const QString& path, bool forReading = false);
     bool selectTypedItem(QComboBox* box);
     // Refills the maker and device boxes from the open code file, keeping the typed names.
     void relistExportBoxes();

@@ -893,13 +893,21 @@ void frmStudy::releaseCodeFile() {
     cnCodeFile.reset();
 }
 
-bool frmStudy::openCodeFileAt(const QString& path) {
+bool frmStudy::openCodeFileAt(const QString& path, bool forReading) {
     cnCodeFile.reset();
     // An empty file is never opened as a database: that would write a database header into it.
     if (QFileInfo(path).size() <= 0) return false;
     cnCodeFile = std::make_unique<zq::db::Connection>();
     try {
-        zq::codefile::openCodeFile(*cnCodeFile, path);
+        if (forReading) {
+            zq::codefile::openCodeFileForReading(*cnCodeFile, path);
+        } else {
+            zq::codefile::openCodeFile(*cnCodeFile, path);
+            try {
+                zq::codefile::ensureCodePasswordColumn(*cnCodeFile);
+            } catch (const zq::db::DbError&) {
+            }
+        }
         return true;
     } catch (const zq::db::DbError&) {
         cnCodeFile.reset();
@@ -1059,7 +1067,8 @@ int matchEntry(QComboBox* box) {
 void frmStudy::saveExport() {
     const QString path = txtExportFile->text();
     if (!zq::FileExists(path) && !zq::codefile::CreateCodeFile(path)) return;
-    if (!cnCodeFile || cnCodeFile->path() != path) {
+    // A file open only for reading (an import source) is opened again for writing.
+    if (!cnCodeFile || cnCodeFile->path() != path || cnCodeFile->isReadOnly()) {
         if (!openCodeFileAt(path)) {
             if (MsgBox(QStringLiteral("红外码文件格式不正确，是否重新创建？"),
                        ui::vbQuestion + ui::vbYesNo) != ui::vbYes ||
@@ -1162,7 +1171,6 @@ void frmStudy::showImportTree() {
     root->setData(0, Qt::UserRole, QStringLiteral("root"));
     root->setBackground(0, Qt::yellow);
     try {
-        zq::codefile::ensureCodePasswordColumn(*cnCodeFile);
         if (cnCodeFile->tableExists(QStringLiteral("Maker")) &&
             cnCodeFile->tableExists(QStringLiteral("Device")))
             for (const auto& m :
@@ -1201,7 +1209,7 @@ void frmStudy::cmdOpen_Click() {
              "红外码库(*.irc) (*.irc);;红外码(ir.cod) (ir.cod);;红外码库(*.cod) (*.cod);;所有文件(*.*) (*)")},
         this);
     if (path.isEmpty()) return;
-    if (openCodeFileAt(path)) {
+    if (openCodeFileAt(path, true)) {
         showImportTree();
         return;
     }

@@ -174,7 +174,7 @@ private:
     void beginLearning(bool newCode);
     void endOfUnload();
     void releaseCodeFile();
-    bool openCodeFileAt(const QString& path);
+    bool openCodeFileAt(const QString& path, bool forReading = false);
     void fillMakers();
     // Refills the maker and device boxes from the open code file, keeping the typed names.
     void relistExportBoxes();

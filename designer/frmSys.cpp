@@ -2,10 +2,10 @@
 // puts a checked backup in place of the project database and prepares it.
 #include "frmSys.h"
 
+#include "frmSysFiles.h"
 #include "Globals.h"
 #include "Helpers.h"
 #include "PrepareDatabase.h"
-#include "Schema.h"
 #include "Settings.h"
 #include "frmMain.h"
 #include "frmSplash.h"
@@ -35,11 +35,13 @@
 
 namespace db = zq::db;
 namespace ui = zq::ui;
+namespace mt = zq::maintenance;
 
 namespace {
 const QString kCaption = QStringLiteral("系统维护");
 const QString kWriteFailed = QStringLiteral("备份系统设置失败，请检查目标路径是否可写？");
 const QString kRestoreFailed = QStringLiteral("系统恢复失败！\r\n\r\n请关闭所有的ZQ程序后重试！");
+const QString kBadBackup = QStringLiteral("备份文件格式不正确！");
 
 QRect twips(int x, int y, int w, int h) { return ui::twipsToPixels(QRect(x, y, w, h)); }
 
@@ -50,12 +52,8 @@ bool removeFile(const QString& path) {
     return QFile::remove(path);
 }
 
-// Opens a file that should be a backup: the password fits and it holds only the project's tables.
-void openBackup(db::Connection& cn, const QString& path) {
-    cn.open(path, password());
-    cn.checkForeignFile(zq::projectTables());
-    if (!cn.tableExists(QStringLiteral("Settings")))
-        throw db::DbError(db::DbErrorKind::WrongKey, 0, QStringLiteral("no Settings table"));
+bool sameFile(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 } // namespace
 
@@ -75,7 +73,11 @@ frmSys::frmSys(QWidget* parent) : QDialog(parent) {
     lblLastBakupTime->setGeometry(twips(120, 720, 1100, 255));
     txtLastBakupTime = new QLineEdit(this);
     txtLastBakupTime->setReadOnly(true);
-    txtLastBakupTime->setBackgroundRole(QPalette::Button);
+    {
+        QPalette face = txtLastBakupTime->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Button));
+        txtLastBakupTime->setPalette(face);
+    }
     txtLastBakupTime->setGeometry(twips(1260, 660, 2700, 330));
     lblMaker = new QLabel(QStringLiteral("上次备份人"), this);
     lblMaker->setGeometry(twips(4080, 720, 1000, 255));
@@ -136,7 +138,7 @@ void frmSys::ShowBackupInfo() {
     bool failed = false;
     db::Connection cn;
     try {
-        openBackup(cn, file);
+        mt::openBackupFile(cn, file, password());
     } catch (const db::DbError&) {
         failed = true;
     }
@@ -154,7 +156,7 @@ void frmSys::ShowBackupInfo() {
     read(zq::setting::LastBackupMaker, txtMaker);
     cn.close();
     if (failed) {
-        ui::MsgBox(QStringLiteral("备份文件格式不正确！"), ui::vbExclamation, {}, this);
+        ui::MsgBox(kBadBackup, ui::vbExclamation, {}, this);
         return;
     }
     cmdRecover->setEnabled(true);
@@ -166,6 +168,8 @@ void frmSys::cmdBakFile_Click() {
     call.title = QStringLiteral("备份系统设置文件");
     call.directory = txtBakFile->text().isEmpty() ? programFolder : txtBakFile->text();
     call.filter = QStringLiteral("系统备份文件(*.bak) (*.bak);;所有文件(*.*) (*)");
+    // An existing backup is chosen for a restore: the dialog asks nothing, the backup asks.
+    call.confirmOverwrite = false;
     const QString chosen = ui::chooseFile(call, this);
     if (chosen.isEmpty()) return;
     txtBakFile->setText(chosen);
@@ -193,42 +197,49 @@ void frmSys::cmdBakup_Click() {
     const QString B = txtBakFile->text();
     setWindowTitle(QStringLiteral("正在创建备份文件..."));
     auto done = qScopeGuard([this] { endBackup(); });
-    // The backup must never take the place of the database it copies.
-    if (QFileInfo(B).absoluteFilePath() == QFileInfo(cnMain.path()).absoluteFilePath()) {
+    // The backup must never take the place of the database it copies, nor of the restore's own files.
+    const QString database = cnMain.path();
+    if (sameFile(B, database) || sameFile(B, database + QStringLiteral(".restore")) ||
+        sameFile(B, database + QStringLiteral(".previous"))) {
         ui::MsgBox(kWriteFailed, ui::vbQuestion + ui::vbOKOnly, {}, this);
         return;
     }
     if (zq::FileExists(B) || QFileInfo::exists(B)) {
+        // The old backup stays until the new one is whole.
         if (ui::MsgBox(QStringLiteral("备份文件已经存在。\r\n\r\n是否覆盖？"), ui::vbQuestion + ui::vbYesNo, {}, this) !=
             ui::vbYes)
             return;
-        if (!removeFile(B)) {
-            ui::MsgBox(kWriteFailed, ui::vbQuestion + ui::vbOKOnly, {}, this);
-            return;
-        }
     } else if (!zq::MakeFolders(B, true)) {
         ui::MsgBox(QStringLiteral("创建备份文件失败，不能备份！"), ui::vbExclamation, {}, this);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString source = cnMain.path();
-    cnMain.close();
-    const bool copied = QFile::copy(source, B);
-    try {
-        cnMain.reopen();
-    } catch (const db::DbError&) {
-    }
-    if (!copied) {
-        QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("有其它的 ZQ 系统程序在运行，不能进行备份！\r\n\r\n请先关闭其它 ZQ 系统程序后重试！"),
-                   ui::vbExclamation, {}, this);
+    const QString T = mt::backupWorkFile(B);
+    auto dropWork = qScopeGuard([T] {
+        QFile::remove(T + QStringLiteral("-journal"));
+        QFile::remove(T);
+    });
+    QFile::remove(T + QStringLiteral("-journal"));
+    if (QFileInfo::exists(T) && !removeFile(T)) {
+        ui::MsgBox(kWriteFailed, ui::vbQuestion + ui::vbOKOnly, {}, this);
         return;
     }
-    QFile::setPermissions(B, QFile::permissions(B) | QFile::WriteOwner);
+    // One consistent read of the project through SQLite: every row another program has committed is in it.
+    try {
+        cnMain.copyTo(T);
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        if (e.kind() == db::DbErrorKind::Busy)
+            ui::MsgBox(QStringLiteral("有其它的 ZQ 系统程序在运行，不能进行备份！\r\n\r\n请先关闭其它 ZQ 系统程序后重试！"),
+                       ui::vbExclamation, {}, this);
+        else
+            ui::MsgBox(kWriteFailed, ui::vbQuestion + ui::vbOKOnly, {}, this);
+        return;
+    }
     setWindowTitle(QStringLiteral("正在备份文件创建完成"));
     db::Connection backup;
     try {
-        backup.open(B, password());
+        backup.open(T, password());
     } catch (const db::DbError&) {
         ui::MsgBox(QStringLiteral("备份系统设置失败！"), ui::vbQuestion + ui::vbOKOnly, {}, this);
         return;
@@ -269,6 +280,12 @@ void frmSys::cmdBakup_Click() {
         // Compaction: the file is rebuilt without the freed pages, still under the same password.
         backup.execute(QStringLiteral("VACUUM"));
         backup.close();
+        // Checked as a restore checks it before it takes the old backup's place.
+        db::Connection check;
+        mt::openBackupFile(check, T, password());
+        check.close();
+        if (!mt::replaceFile(T, B)) throw db::DbError(db::DbErrorKind::Other, 0, B);
+        dropWork.dismiss();
         zq::SaveRegSetting(zq::Reg::BakupFile, B);
     } catch (const db::DbError&) {
         backup.close();
@@ -347,69 +364,83 @@ void frmSys::storePictures(db::Connection& backup) {
 void frmSys::cmdRecover_Click() {
     if (ui::MsgBox(QStringLiteral("真的要恢复系统设置码?"), ui::vbQuestion + ui::vbOKCancel, {}, this) != ui::vbOK) return;
     const QString B = txtBakFile->text();
+    // Checked again: the file may have been typed after the check, or changed since.
+    {
+        db::Connection check;
+        try {
+            mt::openBackupFile(check, B, password());
+        } catch (const db::DbError&) {
+            ui::MsgBox(kBadBackup, ui::vbExclamation, {}, this);
+            return;
+        }
+    }
     const QString target = zq::projectDatabasePath(gSourcePath);
-    const QString incoming = target + QStringLiteral(".restore");
-    const QString previous = target + QStringLiteral(".previous");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto cursor = qScopeGuard([] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
-    auto fail = [&] {
-        QFile::remove(incoming);
-        if (!cnMain.isOpen()) {
-            try {
-                cnMain.reopen();
-            } catch (const db::DbError&) {
-            }
+    auto reopen = [this] {
+        if (cnMain.isOpen()) return;
+        try {
+            cnMain.reopen();
+        } catch (const db::DbError& e) {
+            ui::MsgBox(QStringLiteral("不能重新打开项目数据库！\r\n\r\n") + e.text(), ui::vbExclamation, {}, this);
         }
+    };
+    auto fail = [&] {
+        reopen();
         QApplication::restoreOverrideCursor();
         ui::MsgBox(kRestoreFailed, ui::vbExclamation, {}, this);
     };
-    // The backup is checked again as it is copied: the project database is replaced only by a sound file.
-    QFile::remove(incoming);
-    if (!QFile::copy(B, incoming)) return fail();
-    QFile::setPermissions(incoming, QFile::permissions(incoming) | QFile::WriteOwner);
-    {
-        db::Connection check;
-        try {
-            openBackup(check, incoming);
-        } catch (const db::DbError&) {
-            check.close();
-            return fail();
-        }
+    // No other program of the suite may have the project open while its file is replaced.
+    mt::WholeFileHold hold(target);
+    if (!hold.isHeld()) return fail();
+    mt::RestoreFiles files(target);
+    if (!files.bringIn(B, password())) return fail();
+    // A read lets SQLite roll back what a program killed in a write left in the journal.
+    try {
+        cnMain.query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const db::DbError&) {
     }
     cnMain.close();
-    QFile::remove(previous);
-    if (!QFile::rename(target, previous)) return fail();
-    if (!QFile::rename(incoming, target)) {
-        QFile::rename(previous, target);
+    if (!files.swap()) {
+        files.clearLeftovers();
         return fail();
     }
     try {
         cnMain.reopen();
     } catch (const db::DbError&) {
-        QFile::remove(target);
-        QFile::rename(previous, target);
+        files.putBack();
         return fail();
     }
-    QFile::remove(previous);
 
     frmMain* main = zq::designer::mainWindow();
-    setEnabled(false);
     if (main) main->setEnabled(false);
-    frmSplash splash(false);
+    // The splash is modal over this dialog, so its "继续" takes the keyboard and the mouse.
+    frmSplash splash(true);
+    splash.setWindowModality(Qt::ApplicationModal);
     splash.show();
+    splash.raise();
+    splash.activateWindow();
     QCoreApplication::processEvents();
     const zq::PrepareResult r = zq::PrepareDatabase(cnMain, gSourcePath, &splash, gControllerVersion);
-    if (r.status == zq::PrepareStatus::PicturesMissing) splash.waitForContinue();
+    if (r.status == zq::PrepareStatus::Failed || r.status == zq::PrepareStatus::ReadOnly) {
+        splash.hide();
+        if (main) main->setEnabled(true);
+        cnMain.close();
+        files.putBack();
+        return fail();
+    }
+    files.finish();
+    hold.release();
+    if (r.status == zq::PrepareStatus::PicturesMissing) {
+        QApplication::restoreOverrideCursor();
+        splash.activateWindow();
+        splash.waitForContinue();
+    }
     splash.hide();
     if (main) main->setEnabled(true);
-    setEnabled(true);
     QApplication::restoreOverrideCursor();
-    if (r.status == zq::PrepareStatus::Failed || r.status == zq::PrepareStatus::ReadOnly) {
-        ui::MsgBox(kRestoreFailed, ui::vbExclamation, {}, this);
-        return;
-    }
     ui::MsgBox(QStringLiteral("系统恢复成功！"), ui::vbInformation, {}, this);
 }
 

@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "PrepareDatabase.h"
 #include "ProgramStart.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -191,7 +192,7 @@ int Main(int argc, char** argv) {
     const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString stored = GetRegSetting(Reg::SourcePath, QString());
     OpenOutcome opened = openProjectDatabase(
-        [&](const QString& path) { cnMain.open(path, inst.databasePassword()); }, stored, programFolder);
+        [&](const QString& path) { openProjectAtStart(cnMain, path, inst.databasePassword()); }, stored, programFolder);
     if (opened.kind == OpenOutcome::NotFound) {
         delete splash;
         showSettingsWithoutDatabase();
@@ -216,7 +217,7 @@ int Main(int argc, char** argv) {
         QCoreApplication::processEvents();
         break;
     case PrepareStatus::ReadOnly:
-        cnMain.close();
+        closeProject(cnMain);
         delete splash;
         return 0;
     case PrepareStatus::Failed:
@@ -232,7 +233,7 @@ int Main(int argc, char** argv) {
         loggedIn = login.LoginSucceeded;
     }
     if (!loggedIn) {
-        cnMain.close();
+        closeProject(cnMain);
         delete splash;
         return 0;
     }
@@ -244,7 +245,7 @@ int Main(int argc, char** argv) {
     gMainWindow = main;
     QObject::connect(main, &QObject::destroyed, &app, [] {
         gMainWindow = nullptr;
-        cnMain.close();
+        closeProject(cnMain);
     });
     // Without a window manager "maximized" is not applied: start at the screen's size either way, so the
     // canvas and the tool window are placed against the real size.

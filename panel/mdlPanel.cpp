@@ -6,6 +6,7 @@
 #include "PanelState.h"
 #include "PrepareDatabase.h"
 #include "ProgramStart.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmPanel.h"
@@ -35,12 +36,12 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) throw StartFailure{inst.error()};
-        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword());
         lngCurrentPSetId = -1;
         lngControllerType = readControllerTypeSetting(1);
         PrepareResult prepared = PrepareDatabase(cnMain, gSourcePath, splash, lngControllerType);
         if (prepared.status == PrepareStatus::ReadOnly) {
-            cnMain.close();
+            closeProject(cnMain);
             delete splash;
             out.status = StartResult::Ended;
             return out;
@@ -63,7 +64,7 @@ StartResult StartUp(const StartOptions& options) {
             ok = login.LoginSucceeded;
         }
         if (!ok) {
-            cnMain.close();
+            closeProject(cnMain);
             delete splash;
             out.status = StartResult::Ended;
             return out;

@@ -116,6 +116,21 @@ void openCodeFile(db::Connection& cn, const QString& path, const QString& passwo
     }
 }
 
+void openCodeFileForReading(db::Connection& cn, const QString& path) {
+    openCodeFileForReading(cn, path, os::Installation::current().databasePassword());
+}
+
+void openCodeFileForReading(db::Connection& cn, const QString& path, const QString& password) {
+    if (cn.isOpen()) cn.close();
+    cn.openReadOnly(path, password);
+    try {
+        cn.checkForeignFile(codeFileTables());
+    } catch (...) {
+        cn.close();
+        throw;
+    }
+}
+
 void ensureCodePasswordColumn(db::Connection& cn) {
     if (cn.tableExists(QStringLiteral("Device")) &&
         !cn.columnExists(QStringLiteral("Device"), QStringLiteral("CodePassword")))

@@ -32,8 +32,12 @@ bool CreateCodeFile(const QString& path, const QString& password);
 // file's tables, no views or triggers, an intact file. Throws db::DbError with the reason.
 void openCodeFile(db::Connection& cn, const QString& path);
 void openCodeFile(db::Connection& cn, const QString& path, const QString& password);
+// The same for a file that is only read (an import source): nothing is written into it or beside it.
+void openCodeFileForReading(db::Connection& cn, const QString& path);
+void openCodeFileForReading(db::Connection& cn, const QString& path, const QString& password);
 
-// Files made before the protection password existed lack Device.CodePassword: adds it.
+// Files made before the protection password existed lack Device.CodePassword: adds it (to a file opened for
+// writing; the readers do without it).
 void ensureCodePasswordColumn(db::Connection& cn);
 
 struct Maker {

@@ -1,13 +1,16 @@
 // Schema upgrade in one transaction, decided from the catalogue; then the first-run preparation.
 #include "PrepareDatabase.h"
 
+#include "Globals.h"
 #include "Helpers.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "os/Installation.h"
 #include "os/PasswordHash.h"
 #include "os/RegistrySettings.h"
 #include "ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -115,7 +118,12 @@ private:
     int restorePictures(const QString& oldFolder);
     void indexRowPaths();
     QString spelledAsRows(const QString& path) const;
-    bool writeInsideSourcePath(const QString& path, const QByteArray& bytes) const;
+    QString templateFolder() const;
+    bool insideTemplateFolder(const QString& native) const;
+    bool isProtectedFile(const QString& native) const;
+    bool foldersStayInside(const QString& native) const;
+    enum class Written { Yes, Refused, Failed };
+    Written writeStoredPicture(const QString& path, const QByteArray& bytes) const;
     QString writeFallback(const QByteArray& bytes) const;
     void repoint(const QString& oldPath, const QString& newPath);
     void checkRegistryReadable();
@@ -432,7 +440,13 @@ int Preparation::restorePictures(const QString& oldFolder) {
         const QByteArray bytes = cn_.query(QStringLiteral("SELECT Picture FROM SysPicture WHERE ID=?"), {id})
                                      .bytes(QStringLiteral("Picture"));
         const QString target = spelledAsRows(name);
-        if (writeInsideSourcePath(target, bytes)) continue;
+        const Written written = writeStoredPicture(target, bytes);
+        if (written == Written::Yes) continue;
+        if (written == Written::Refused) {
+            // The row stays; only its file is not written.
+            ++failures;
+            continue;
+        }
         const QString fallback = writeFallback(bytes);
         if (fallback.isEmpty()) {
             ++failures;
@@ -472,24 +486,78 @@ QString Preparation::spelledAsRows(const QString& path) const {
     return it == rowPathsFolded_.constEnd() ? path : *it;
 }
 
-// Writes only below the source folder, and never through a ".." component of the name.
-bool Preparation::writeInsideSourcePath(const QString& path, const QByteArray& bytes) const {
-    const QString root = withoutTrailingSeparators(NativePath(sourcePath_));
-    const QString native = NativePath(path);
-    if (root.isEmpty() || !native.startsWith(root + QDir::separator())) return false;
-    const QString rest = native.mid(root.size() + 1);
-    if (rest.isEmpty() || rest.split(QDir::separator()).contains(QStringLiteral(".."))) return false;
-    if (!MakeFolders(path, true)) return false;
+QString Preparation::templateFolder() const {
+    return QDir::cleanPath(withoutTrailingSeparators(NativePath(sourcePath_)) + QStringLiteral("/Template"));
+}
+
+bool Preparation::insideTemplateFolder(const QString& native) const {
+    const QString root = templateFolder();
+    return !sourcePath_.trimmed().isEmpty() && QDir::cleanPath(native).startsWith(root + QLatin1Char('/'));
+}
+
+// The project database with its journal and lock, the installation file and the running program; and any
+// file that may be run.
+bool Preparation::isProtectedFile(const QString& native) const {
+    const QFileInfo target(native);
+    if (target.exists() && !target.isSymLink() &&
+        (target.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser)))
+        return true;
+    const QString database = cn_.path().isEmpty() ? projectDatabasePath(sourcePath_) : cn_.path();
+    const QStringList guarded = {database,
+                                 database + QStringLiteral("-journal"),
+                                 database + QStringLiteral("-wal"),
+                                 database + QStringLiteral("-shm"),
+                                 database + QStringLiteral(".lock"),
+                                 os::Installation::current().path(),
+                                 QCoreApplication::applicationFilePath()};
+    auto canonical = [](const QString& p) {
+        const QFileInfo f(NativePath(p));
+        const QString folder = f.absoluteDir().canonicalPath();
+        return folder.isEmpty() ? QDir::cleanPath(f.absoluteFilePath()) : folder + QLatin1Char('/') + f.fileName();
+    };
+    const QString here = canonical(native);
+    for (const QString& g : guarded)
+        if (!g.isEmpty() && canonical(g) == here) return true;
+    return false;
+}
+
+// The folders of `native` that exist, links followed, lie inside the template folder; a folder still to be
+// made is made there.
+bool Preparation::foldersStayInside(const QString& native) const {
+    const QString root = templateFolder();
+    QString folder = QFileInfo(native).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder) return false;
+        folder = up;
+    }
+    if (folder != root && !folder.startsWith(root + QLatin1Char('/'))) return true; // the template folder is new
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    return !real.isEmpty() && !realRoot.isEmpty() && (real == realRoot || real.startsWith(realRoot + QLatin1Char('/')));
+}
+
+// A stored picture is written back only where a template row names it, inside <SourcePath>/Template, when
+// its bytes are a picture, and never over the project database, its journal, the installation file or a
+// program: a backup is a file from outside.
+Preparation::Written Preparation::writeStoredPicture(const QString& path, const QByteArray& bytes) const {
+    const QString native = QDir::cleanPath(NativePath(path));
+    if (!rowPaths_.contains(path) || !insideTemplateFolder(native) || loadPictureData(bytes).isNull() ||
+        isProtectedFile(native))
+        return Written::Refused;
+    if (!foldersStayInside(native)) return Written::Refused;
+    if (!MakeFolders(path, true)) return Written::Failed;
+    if (!foldersStayInside(native) || isProtectedFile(native)) return Written::Refused;
     // As deleting the old file would: a link goes, whatever it points at stays.
-    if (QFileInfo(native).isSymLink() && !QFile::remove(native)) return false;
+    if (QFileInfo(native).isSymLink() && !QFile::remove(native)) return Written::Failed;
     QSaveFile file(native);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return Written::Failed;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return Written::Failed;
     }
-    return file.commit();
+    return file.commit() ? Written::Yes : Written::Failed;
 }
 
 // <sourcePath>/images/LostImage<yyyymmddhhmmss>.bmp, with a counter when that name is taken.

@@ -76,8 +76,7 @@ void createStartingDatabase(const QString& path, const QString& password) {
     } catch (...) {
         cn.close();
         QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
+        QFile::remove(path + QStringLiteral("-journal"));
         throw;
     }
     cn.close();

@@ -1,6 +1,7 @@
 // Connection over the SQLCipher C API: keyed open, bound statements, transactions, Jet counters.
 #include "Connection.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -10,14 +11,15 @@
 namespace zq::db {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kStatementCacheLimit = 128;
+// SQLite's own finding is cut to this many characters in an error text.
+constexpr int kDetailLength = 100;
 
 DbErrorKind kindOf(int rc) {
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return DbErrorKind::WrongKey;
+        return DbErrorKind::Damaged;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return DbErrorKind::NotFound;
@@ -31,6 +33,88 @@ DbErrorKind kindOf(int rc) {
     default:
         return DbErrorKind::Other;
     }
+}
+
+// What the user reads; SQLite's English text follows in brackets.
+QString reasonOf(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库文件正被其它程序使用");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库文件只读，不能写入");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间不足，不能写入数据库文件");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据库文件出错");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("不能打开数据库文件");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("数据不符合数据表的约束");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("数据太大，不能保存");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足");
+    default:
+        return QStringLiteral("数据库操作失败");
+    }
+}
+
+// Errors about the file itself name it.
+bool namesTheFile(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString bracketed(const QString& detail) {
+    const QString d = detail.simplified().left(kDetailLength);
+    return d.isEmpty() ? QString() : QStringLiteral("（%1）").arg(d);
+}
+
+// A file name as an SQLite URI: the reserved characters escaped, the path absolute.
+QByteArray uriOf(const QString& path) {
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QByteArray uri("file://");
+    for (char c : native) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        else
+            uri += c;
+    }
+    return uri;
+}
+
+// The fuzzing build opens files without a password when given none, so mutated bytes reach SQLite's pages
+// and the schema instead of failing the key check; every other build keys every file.
+bool keyed(const QString& password) {
+#ifdef ZQ_DB_ALLOW_UNKEYED
+    return !password.isEmpty();
+#else
+    (void)password;
+    return true;
+#endif
+}
+
+QString quotedIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 // Windows' read-only attribute maps to a file that nobody may write.
@@ -67,12 +151,18 @@ Connection::~Connection() { close(); }
 
 QString Connection::identityTableName() { return QStringLiteral("IdentitySeed"); }
 
-void Connection::open(const QString& path, const QString& password) { openFile(path, password, false); }
+void Connection::open(const QString& path, const QString& password) {
+    openFile(path, password, Access::ReadWrite);
+}
+
+void Connection::openReadOnly(const QString& path, const QString& password) {
+    openFile(path, password, Access::ReadOnly);
+}
 
 void Connection::create(const QString& path, const QString& password) {
     if (QFileInfo::exists(path))
         throw DbError(DbErrorKind::Other, 0, QStringLiteral("文件已经存在: %1").arg(path));
-    openFile(path, password, true);
+    openFile(path, password, Access::Create);
     execute(QStringLiteral("CREATE TABLE %1 (TableName TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
                            "ColumnName TEXT NOT NULL, NextValue INTEGER NOT NULL, Step INTEGER NOT NULL)")
                 .arg(identityTableName()));
@@ -81,43 +171,65 @@ void Connection::create(const QString& path, const QString& password) {
 void Connection::reopen() {
     if (isOpen()) return;
     if (path_.isEmpty()) throw DbError(DbErrorKind::NotFound, 0, QStringLiteral("连接没有指定数据库文件"));
-    openFile(path_, password_, false);
+    openFile(path_, password_, access_ == Access::Create ? Access::ReadWrite : access_);
 }
 
-void Connection::openFile(const QString& path, const QString& password, bool create) {
+void Connection::openFile(const QString& path, const QString& password, Access access) {
     close();
     path_ = path;
     password_ = password;
+    access_ = access;
+    const bool create = access == Access::Create;
     QFileInfo info(path);
     if (!create && (!info.exists() || !info.isFile() || !info.isReadable()))
         throw DbError(DbErrorKind::NotFound, SQLITE_CANTOPEN, QStringLiteral("找不到文件或不能读取: %1").arg(path));
+    // SQLite would take an empty file for an empty database and write its header into it.
+    if (!create && info.size() == 0)
+        throw DbError(DbErrorKind::WrongKey, SQLITE_NOTADB,
+                      QStringLiteral("文件是空的，不是系统的数据库文件: %1").arg(path));
 
-    readOnly_ = !create && fileIsWriteProtected(path);
-    int flags = (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0) |
-                SQLITE_OPEN_NOMUTEX;
+    readOnly_ = access == Access::ReadOnly || (!create && fileIsWriteProtected(path));
+    int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name = QFile::encodeName(path);
+    if (access == Access::ReadOnly) {
+        // Nobody writes a file that is only read: no locks, no journal or log beside it, nothing created.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = uriOf(path) + "?immutable=1";
+    } else {
+        flags |= (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0);
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("不能打开数据库");
+        const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
         throw DbError(kindOf(rc) == DbErrorKind::Other ? DbErrorKind::NotFound : kindOf(rc), rc,
-                      QStringLiteral("%1: %2").arg(text, path));
+                      QStringLiteral("不能打开数据库文件: %1").arg(path) + bracketed(detail));
     }
     db_ = db;
-    QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db_, key.constData(), key.size());
-    key.fill('\0');
-    if (rc != SQLITE_OK) fail(rc);
+    if (keyed(password)) {
+        QByteArray key = password.toUtf8();
+        rc = sqlite3_key(db_, key.constData(), key.size());
+        key.fill('\0');
+        if (rc != SQLITE_OK) fail(rc);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // The first read proves that the key fits.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        int code = rc;
+        const int code = rc;
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_close(db_);
         db_ = nullptr;
-        if ((code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT)
+        if ((code & 0xFF) == SQLITE_NOTADB)
             throw DbError(DbErrorKind::WrongKey, code,
                           QStringLiteral("数据库密码不正确，或文件已损坏、不是系统的数据库文件: %1").arg(path));
-        throw DbError(kindOf(code), code, QStringLiteral("不能读取数据库: %1").arg(path));
+        // The key fitted the first page, so the file is ours, but damaged (cut short, for one).
+        if ((code & 0xFF) == SQLITE_CORRUPT)
+            throw DbError(DbErrorKind::Damaged, code,
+                          QStringLiteral("数据库文件已损坏: %1").arg(path) + bracketed(detail));
+        throw DbError(kindOf(code), code,
+                      QStringLiteral("不能读取数据库文件: %1").arg(path) + bracketed(detail));
     }
     configure();
     if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
@@ -125,10 +237,12 @@ void Connection::openFile(const QString& path, const QString& password, bool cre
 }
 
 void Connection::configure() {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!readOnly_) {
-        // WAL lets one program write while another reads the same file.
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // One file and a journal that exists only during a write: copies of the file hold every committed
+        // row, and the file works in a folder shared over the network. A file left with a write-ahead log
+        // is turned back here; that fails only while an older program still has it open.
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
     sqlite3_exec(db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
 }
@@ -150,9 +264,11 @@ void Connection::close() {
 bool Connection::isReadOnly() const { return readOnly_; }
 
 void Connection::fail(int rc, const QString& context) {
-    QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("数据库没有打开");
-    if (!context.isEmpty()) text = context + QStringLiteral(": ") + text;
-    throw DbError(kindOf(rc), rc, text);
+    if (!db_) throw DbError(DbErrorKind::Other, rc, QStringLiteral("数据库没有打开"));
+    QString text = reasonOf(rc);
+    if (namesTheFile(rc)) text += QStringLiteral(": ") + path_;
+    if (!context.isEmpty()) text += QStringLiteral(" ") + context;
+    throw DbError(kindOf(rc), rc, text + bracketed(QString::fromUtf8(sqlite3_errmsg(db_))));
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
@@ -312,12 +428,27 @@ void Connection::loadIdentities() {
     if (!tableExists(identityTableName())) return;
     Recordset rs = query(QStringLiteral("SELECT TableName, ColumnName, Step FROM %1").arg(identityTableName()));
     for (; !rs.isEOF(); rs.MoveNext()) {
+        // The rows come from the file: a counter counts only where it names a real column of a real table.
+        const QString table = rs.text(QStringLiteral("TableName"));
+        const QString column = rs.text(QStringLiteral("ColumnName"));
+        const QVariant step = rs.field(QStringLiteral("Step"));
+        if (table.isEmpty() || column.isEmpty() || step.typeId() != QMetaType::LongLong || step.toLongLong() == 0)
+            continue;
+        if (!hasColumn(table, column)) continue;
         Identity id;
-        id.column = rs.text(QStringLiteral("ColumnName"));
-        id.step = rs.integer(QStringLiteral("Step"));
+        id.column = column;
+        id.step = step.toLongLong();
         id.known = true;
-        identities_.insert(rs.text(QStringLiteral("TableName")).toLower(), id);
+        identities_.insert(table.toLower(), id);
     }
+}
+
+bool Connection::hasColumn(const QString& table, const QString& column) {
+    if (!db_) return false;
+    const QByteArray t = table.toUtf8(), c = column.toUtf8();
+    // Asked through the catalogue call, so no name reaches SQL text.
+    return sqlite3_table_column_metadata(db_, "main", t.constData(), c.constData(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 void Connection::registerIdentity(const IdentityColumn& id) {
@@ -357,14 +488,15 @@ bool Connection::rewriteInsertForIdentity(QString* sql, Params* params, QString*
     qint64 next = stored.isEOF() ? it->nextInMemory : stored.integer(QStringLiteral("NextValue"));
     if (it->step > 0) {
         next = std::max(next, it->nextInMemory);
-        Recordset top = query(QStringLiteral("SELECT MAX(%1) AS M FROM %2").arg(it->column, name));
+        Recordset top = query(
+            QStringLiteral("SELECT MAX(%1) AS M FROM %2").arg(quotedIdentifier(it->column), quotedIdentifier(name)));
         if (!top.isNull(QStringLiteral("M"))) next = std::max(next, top.integer(QStringLiteral("M")) + it->step);
     } else {
         next = std::min(next, it->nextInMemory);
     }
     QString rewritten = *sql;
     rewritten.insert(m.capturedEnd(0), QStringLiteral("?, "));
-    rewritten.insert(m.capturedStart(2), it->column + QStringLiteral(", "));
+    rewritten.insert(m.capturedStart(2), quotedIdentifier(it->column) + QStringLiteral(", "));
     *sql = rewritten;
     params->insert(params->begin(), QVariant(next));
     *table = name;
@@ -407,13 +539,7 @@ bool Connection::tableExists(const QString& table) {
 }
 
 bool Connection::columnExists(const QString& table, const QString& column) {
-    if (!tableExists(table)) return false;
-    QString t = table;
-    t.replace('"', QStringLiteral("\"\""));
-    Recordset rs = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t));
-    for (; !rs.isEOF(); rs.MoveNext())
-        if (rs.text(QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return tableExists(table) && hasColumn(table, column);
 }
 
 QStringList Connection::tableNames() {
@@ -437,9 +563,59 @@ void Connection::checkForeignFile(const QStringList& allowedTables) {
         if (!allowedTables.contains(name, Qt::CaseInsensitive))
             throw DbError(DbErrorKind::WrongKey, 0, QStringLiteral("文件含有未知的数据表: %1").arg(name));
     }
-    Recordset ok = query(QStringLiteral("PRAGMA integrity_check"));
-    if (ok.isEOF() || ok.rows().front().front().toString() != QLatin1String("ok"))
-        throw DbError(DbErrorKind::WrongKey, 0, QStringLiteral("文件已损坏"));
+    checkPages("integrity_check");
+}
+
+void Connection::quickCheck() { checkPages("quick_check"); }
+
+void Connection::checkPages(const char* pragma) {
+    const QString damaged = QStringLiteral("数据库文件已损坏: %1").arg(path_);
+    QString finding;
+    try {
+        Recordset ok = query(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma)));
+        if (!ok.isEOF() && ok.rows().front().front().toString() == QLatin1String("ok")) return;
+        finding = ok.isEOF() ? QString() : ok.rows().front().front().toString();
+    } catch (const DbError& e) {
+        if (e.kind() != DbErrorKind::Damaged) throw;
+        finding = QString::fromUtf8(sqlite3_errmsg(db_));
+    }
+    throw DbError(DbErrorKind::Damaged, SQLITE_CORRUPT, damaged + bracketed(finding));
+}
+
+void Connection::copyTo(const QString& path) {
+    if (!db_) throw DbError(DbErrorKind::Other, 0, QStringLiteral("数据库没有打开"));
+    if (QFileInfo::exists(path))
+        throw DbError(DbErrorKind::Other, 0, QStringLiteral("文件已经存在: %1").arg(path));
+    sqlite3* dest = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    auto discard = [&](int rc, const QString& detail) {
+        sqlite3_close(dest);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QString text = reasonOf(rc) + QStringLiteral(": ") + ((rc & 0xFF) == SQLITE_BUSY ? path_ : path);
+        throw DbError(kindOf(rc), rc, text + bracketed(detail));
+    };
+    int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) discard(rc, dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString());
+    if (keyed(password_)) {
+        QByteArray key = password_.toUtf8();
+        rc = sqlite3_key(dest, key.constData(), key.size());
+        key.fill('\0');
+        if (rc != SQLITE_OK) discard(rc, QString::fromUtf8(sqlite3_errmsg(dest)));
+    }
+    sqlite3_busy_timeout(dest, kBusyTimeoutMs);
+    sqlite3_exec(dest, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", db_, "main");
+    if (!backup) discard(sqlite3_errcode(dest), QString::fromUtf8(sqlite3_errmsg(dest)));
+    // All pages in one step: one read of the source, so the copy holds exactly what was committed then.
+    rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) discard(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (finished != SQLITE_OK) discard(finished, QString::fromUtf8(sqlite3_errmsg(dest)));
+    rc = sqlite3_close(dest);
+    dest = nullptr;
+    if (rc != SQLITE_OK) discard(rc, QString());
 }
 
 } // namespace zq::db

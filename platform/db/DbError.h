@@ -1,4 +1,4 @@
-// Errors of the database layer: a kind the callers decide on, and a text without secrets.
+// Errors of the database layer: a kind the callers decide on, and a Chinese text without secrets.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,8 @@ namespace zq::db {
 
 enum class DbErrorKind {
     NotFound,  // the file is missing or cannot be opened
-    WrongKey,  // the password does not fit, or the file is damaged or no database
+    WrongKey,  // the password does not fit, or the file is empty, damaged at its start or no database
+    Damaged,   // the file opened with its password, but its pages are damaged
     ReadOnly,  // a write on a read-only database
     Busy,      // another program holds the file longer than the busy time-out
     Constraint,

@@ -20,6 +20,7 @@ QString chooseFile(const FileDialogCall& call, QWidget* parent) {
     case FileChoice::Open:
         return QFileDialog::getOpenFileName(parent, call.title, call.directory, call.filter, nullptr, options);
     case FileChoice::Save:
+        if (!call.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
         return QFileDialog::getSaveFileName(parent, call.title, call.directory, call.filter, nullptr, options);
     case FileChoice::Folder:
         return QFileDialog::getExistingDirectory(parent, call.title, call.directory,

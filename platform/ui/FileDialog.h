@@ -15,6 +15,7 @@ struct FileDialogCall {
     QString title;
     QString directory;
     QString filter; // "代码文件 (*.irc);;所有文件 (*)"
+    bool confirmOverwrite = true; // a save dialog asks before an existing file is chosen
 };
 
 // The chosen path, or empty when the user cancels.

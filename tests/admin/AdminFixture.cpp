@@ -3,6 +3,7 @@
 
 #include "Globals.h"
 #include "PrepareDatabase.h"
+#include "ProjectOpen.h"
 #include "Schema.h"
 #include "mdlMain.h"
 #include "frmWork.h"
@@ -32,6 +33,7 @@ void AdminTest::TearDown() {
     zq::designer::setMainWindow(nullptr);
     main.reset();
     cnMain.close();
+    zq::projectInUseLock().unlock();
     gSourcePath.clear();
     TempFolderTest::TearDown();
 }

@@ -2,18 +2,28 @@
 #include "AdminFixture.h"
 
 #include "Globals.h"
+#include "ProjectOpen.h"
 #include "Settings.h"
+#include "frmSplash.h"
 #include "frmSys.h"
 #include "os/PasswordHash.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 using namespace zqtest;
 
@@ -177,7 +187,7 @@ TEST_F(BackupTest, DamagedBackupIsRefusedAndLosesNothing) {
     const QByteArray projectBefore = bytesOf(path("Corvane.cfg"));
     MsgBoxRecorder boxes({zq::ui::vbOK});
     d->cmdRecover_Click();
-    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复失败！\r\n\r\n请关闭所有的ZQ程序后重试！"));
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("备份文件格式不正确！")) << "the file is named, not the programs";
     ASSERT_TRUE(cnMain.isOpen());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Panels"), 1);
     EXPECT_EQ(bytesOf(path("Corvane.cfg")), projectBefore);
@@ -237,4 +247,309 @@ TEST_F(BackupTest, DeleteDesignProgramsAfterBackup) {
     EXPECT_FALSE(QFile::exists(path("program/zqpanel.exe")));
     EXPECT_FALSE(d->chkDeleteDesign->isChecked());
     EXPECT_FALSE(d->chkDeleteDesign->isEnabled());
+}
+
+namespace {
+const QString kRestoreRefused = QStringLiteral("系统恢复失败！\r\n\r\n请关闭所有的ZQ程序后重试！");
+
+QStringList projectFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("Corvane.cfg*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray pictureBytes(QColor colour) {
+    QImage img(QSize(5, 4), QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes;
+}
+
+QString hostName(zq::db::Connection& cn, int id) {
+    zq::db::Recordset rs = cn.query("SELECT HostName FROM Host WHERE HostID=?", {id});
+    return rs.isEOF() ? QStringLiteral("<none>") : rs.text("HostName");
+}
+} // namespace
+
+// Another connection of this program and another program commit rows just before the backup: it holds them.
+TEST_F(BackupTest, ABackupHoldsWhatOtherConnectionsAndProgramsJustCommitted) {
+    const QString db = cnMain.path();
+    zq::db::Connection other;
+    other.open(db, databasePassword());
+    other.execute("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (7, '另一连接', 2, 1)");
+    ChildProgram child("hold", db);
+    ASSERT_EQ(child.readLine(), "ready");
+    ASSERT_EQ(child.send("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (8, '另一程序', 2, 1)"),
+              "done");
+    const QString file = path("inuse.bak");
+    auto d = dialog(file);
+    {
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("系统设置备份成功。")});
+    }
+    zq::db::Connection bak;
+    bak.openReadOnly(file, databasePassword());
+    EXPECT_EQ(hostName(bak, 7), QStringLiteral("另一连接"));
+    EXPECT_EQ(hostName(bak, 8), QStringLiteral("另一程序"));
+    EXPECT_EQ(bak.query("PRAGMA journal_mode").rows().front().front().toString(), "delete");
+    EXPECT_TRUE(child.finish());
+}
+
+TEST_F(BackupTest, ARestoreWhileAnotherProgramHasTheProjectOpenIsRefusedAndChangesNothing) {
+    const QString good = path("good.bak");
+    auto d = dialog(good);
+    {
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+        ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("系统设置备份成功。")});
+    }
+    d->ShowBackupInfo();
+    ASSERT_TRUE(d->cmdRecover->isEnabled());
+    const QString db = cnMain.path();
+    // This program marks the project in use, as ZQMaker's start does.
+    ASSERT_TRUE(zq::projectInUseLock().lockShared(db, 0));
+    ChildProgram child("hold", db);
+    ASSERT_EQ(child.readLine(), "ready");
+    ASSERT_EQ(child.send("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (9, '控制台的', 2, 1)"),
+              "done");
+    const QByteArray before = fileBytes(db);
+    {
+        MsgBoxRecorder boxes({zq::ui::vbOK});
+        d->cmdRecover_Click();
+        EXPECT_EQ(boxes.prompts(), (QStringList{QStringLiteral("真的要恢复系统设置码?"), kRestoreRefused}));
+    }
+    EXPECT_EQ(fileBytes(db), before) << "the project file is untouched";
+    ASSERT_TRUE(cnMain.isOpen());
+    EXPECT_EQ(hostName(cnMain, 9), QStringLiteral("控制台的"));
+    EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"})) << "no copy left behind";
+    EXPECT_EQ(child.send("UPDATE Host SET HostName='还在用' WHERE HostID=9"), "done") << "the other program goes on";
+    EXPECT_TRUE(child.finish());
+
+    // With the other program closed the same restore goes through.
+    MsgBoxRecorder boxes({zq::ui::vbOK});
+    d->cmdRecover_Click();
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复成功！"));
+    EXPECT_EQ(hostName(cnMain, 9), QStringLiteral("<none>"));
+    EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}));
+    EXPECT_TRUE(zq::projectInUseLock().isHeld() && !zq::projectInUseLock().isExclusive())
+        << "the program's own mark is shared again";
+    zq::db::InUseLock other;
+    EXPECT_TRUE(other.lockShared(db, 0)) << "another program may start";
+    zq::projectInUseLock().unlock();
+}
+
+TEST_F(BackupTest, AfterEveryProgramClosesOnlyTheDatabaseFileIsLeft) {
+    const QString db = cnMain.path();
+    ChildProgram child("hold", db);
+    ASSERT_EQ(child.readLine(), "ready");
+    ASSERT_EQ(child.send("UPDATE Settings SET SetValue='9' WHERE Setting='DefaultTemplate'"), "done");
+    zq::db::Connection other;
+    other.open(db, databasePassword());
+    other.execute("INSERT INTO Template (TemplateID, Template) VALUES (2, '第二')");
+    cnMain.execute("INSERT INTO Template (TemplateID, Template) VALUES (3, '第三')");
+    {
+        auto d = dialog(path("closing.bak"));
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+    }
+    EXPECT_TRUE(child.finish());
+    other.close();
+    cnMain.close();
+    // The lock file holds nothing and may stay; no journal and no log.
+    EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}));
+    EXPECT_EQ(fileBytes(db + ".lock"), QByteArray());
+    zq::db::Connection look;
+    look.openReadOnly(db, databasePassword());
+    EXPECT_EQ(look.query("PRAGMA journal_mode").rows().front().front().toString(), "delete");
+    EXPECT_EQ(look.query("SELECT count(*) AS N FROM Template").integer("N"), 3);
+    cnMain.open(db, databasePassword());
+}
+
+// A program in the middle of a long write keeps the backup from reading: the old backup stays as it was.
+TEST_F(BackupTest, ABackupThatCannotReadTheProjectKeepsTheOldBackup) {
+    const QString file = path("kept.bak");
+    auto d = dialog(file);
+    {
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+        ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("系统设置备份成功。")});
+    }
+    const QByteArray before = fileBytes(file);
+    zq::db::Connection writer;
+    writer.open(cnMain.path(), databasePassword());
+    writer.execute("BEGIN EXCLUSIVE");
+    {
+        MsgBoxRecorder boxes({zq::ui::vbYes});
+        d->cmdBakup_Click();
+        EXPECT_EQ(boxes.prompts(),
+                  (QStringList{QStringLiteral("备份文件已经存在。\r\n\r\n是否覆盖？"),
+                               QStringLiteral("有其它的 ZQ 系统程序在运行，不能进行备份！\r\n\r\n请先关闭其它 ZQ 系统程序后重试！")}));
+    }
+    writer.execute("COMMIT");
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList({"~*"}, QDir::Files | QDir::Hidden), QStringList()) << "no work file left";
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("系统维护"));
+    EXPECT_FALSE(d->prg->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// An existing backup is chosen to be restored: the file dialog asks nothing, only the backup asks.
+TEST_F(BackupTest, TheFileDialogAsksNothingAboutAnExistingFile) {
+    const QString file = path("chosen.bak");
+    {
+        auto d = dialog(file);
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+    }
+    auto d = dialog(QString());
+    bool asked = false, accepted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = true;
+            box->done(QMessageBox::No);
+        } else if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
+            if (accepted) return fd->reject();
+            accepted = true;
+            // Typed into the name box, as the user does.
+            if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file);
+            // Queued, so a question it might ask is met by the next round of this timer.
+            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        }
+    });
+    poll.start(20);
+    MsgBoxRecorder boxes;
+    d->cmdBakFile_Click();
+    poll.stop();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(QFileInfo(d->txtBakFile->text()).absoluteFilePath(), file);
+    EXPECT_TRUE(d->cmdRecover->isEnabled());
+}
+
+// A backup is a file from outside. Its stored pictures go back only to pictures a template row names inside
+// the template folder: never over the installation file, a program, the database or outside the folder.
+// The splash's count of refused pictures then waits for "继续", which the mouse and the keyboard reach
+// while the maintenance dialog is modal.
+TEST_F(BackupTest, ACraftedBackupWritesOnlyItsRealPictureAndContinueTakesMouseAndKeys) {
+    const QString program = path("ZQConsole"), conf = path("ZQControl.conf");
+    ASSERT_TRUE(writeFileBytes(program, "#!/bin/sh\ntouch \"$0.ran\"\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::copy(installationFile(), conf));
+    zq::os::Installation here;
+    ASSERT_TRUE(here.load(conf));
+    zq::os::Installation::setCurrent(here);
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath("x.bmp");
+    const QString real = picture("btn.bmp", Qt::green);
+    button(1, real, QString(), QString());
+    const QString file = path("crafted.bak");
+    {
+        auto d = dialog(file);
+        d->chkPictures->setChecked(true);
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+        ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("系统设置备份成功。")});
+    }
+    const QStringList targets = {conf, program, cnMain.path(), outside};
+    {
+        zq::db::Connection bak;
+        bak.open(file, databasePassword());
+        int id = 20;
+        for (const QString& t : targets) {
+            bak.execute("INSERT INTO SysPicture (FileName, Picture) VALUES (?, ?)", {t.toUpper(), pictureBytes(Qt::red)});
+            bak.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, Picture) VALUES (1, 0, ?, ?)", {id++, t});
+        }
+    }
+    const QByteArray programBefore = fileBytes(program), confBefore = fileBytes(conf);
+    const QByteArray realBytes = fileBytes(real);
+    enum class Input { Mouse, Key };
+    for (Input input : {Input::Mouse, Input::Key}) {
+        SCOPED_TRACE(input == Input::Mouse ? "mouse" : "key");
+        ASSERT_TRUE(QFile::remove(real));
+        auto d = dialog(file);
+        ASSERT_TRUE(d->cmdRecover->isEnabled());
+        d->setWindowModality(Qt::ApplicationModal); // as the menu's exec() shows it
+        d->show();
+        QString prompt;
+        bool reached = false;
+        QElapsedTimer waiting;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* splash = qobject_cast<frmSplash*>(w);
+                if (!splash || !splash->isVisible() || !splash->cmdExit->isVisible() ||
+                    splash->cmdExit->text() != QStringLiteral("继续"))
+                    continue;
+                if (!waiting.isValid()) {
+                    waiting.start();
+                    prompt = splash->lblPrompt->text();
+                    if (input == Input::Mouse)
+                        QTest::mouseClick(splash->windowHandle(), Qt::LeftButton, {},
+                                          splash->cmdExit->geometry().center());
+                    else
+                        QTest::keyClick(splash->windowHandle(), Qt::Key_Return);
+                    reached = splash->blnContinue;
+                } else if (waiting.elapsed() > 10000) {
+                    splash->cmdExit->click(); // the input never arrived: end the wait, the test fails
+                }
+            }
+        });
+        poll.start(20);
+        MsgBoxRecorder boxes({zq::ui::vbOK});
+        d->cmdRecover_Click();
+        poll.stop();
+        d->hide();
+        EXPECT_TRUE(reached) << "继续 did not take the input";
+        EXPECT_EQ(prompt, QStringLiteral("共有 4 个文件没有成功恢复!"));
+        EXPECT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复成功！"));
+        EXPECT_EQ(fileBytes(real), realBytes) << "the button's real picture is written";
+        EXPECT_EQ(fileBytes(program), programBefore);
+        EXPECT_TRUE(QFileInfo(program).isExecutable());
+        EXPECT_EQ(fileBytes(conf), confBefore);
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        ASSERT_TRUE(cnMain.isOpen());
+        EXPECT_NO_THROW(cnMain.quickCheck());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SysPicture"), 5) << "refused rows stay";
+        EXPECT_EQ(zq::GetSysSetting(zq::setting::IsFirstRun), QStringLiteral("0")) << "the preparation stays due";
+        EXPECT_TRUE(main->isEnabled());
+    }
+    zq::os::Installation::setCurrent(installation());
+}
+
+
+// The restored file opens, but its preparation fails: the old project is put back as it was.
+TEST_F(BackupTest, ARestoreWhosePreparationFailsPutsTheOldProjectBack) {
+    const QString file = path("unprepared.bak");
+    {
+        auto d = dialog(file);
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+    }
+    {
+        // Only the project's tables, so it passes the check; but no setting can be read from it.
+        zq::db::Connection bak;
+        bak.open(file, databasePassword());
+        bak.execute("DROP TABLE Settings");
+        bak.execute("CREATE TABLE Settings (Setting varchar(255) NOT NULL)");
+    }
+    cnMain.execute("INSERT INTO Host (HostID, HostName, ControlType, CommPort) VALUES (5, '恢复前', 2, 1)");
+    const QByteArray before = fileBytes(cnMain.path());
+    std::unique_ptr<frmSys> d;
+    {
+        MsgBoxRecorder boxes;
+        d = dialog(file);
+        EXPECT_FALSE(d->cmdRecover->isEnabled()) << "its information cannot be read; the path is taken as typed";
+    }
+    MsgBoxRecorder boxes({zq::ui::vbOK});
+    d->cmdRecover_Click();
+    EXPECT_EQ(boxes.prompts().last(), kRestoreRefused);
+    ASSERT_TRUE(cnMain.isOpen());
+    EXPECT_EQ(fileBytes(cnMain.path()), before);
+    EXPECT_EQ(hostName(cnMain, 5), QStringLiteral("恢复前"));
+    EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}))
+        << "no copy or previous file left";
+    EXPECT_TRUE(main->isEnabled());
 }

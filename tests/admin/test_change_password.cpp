@@ -75,3 +75,25 @@ TEST_F(ChangePasswordTest, EmptyNewPasswordStoresNullAndMissingUserDoesNothing) 
     d.cmdOk_Click();
     EXPECT_TRUE(boxes.calls().empty());
 }
+
+// Another program holds a write longer than the busy time-out: the change is told as not saved, with the
+// reason in Chinese, and the stored password stays.
+TEST_F(ChangePasswordTest, AWriteThatCannotGetTheLockIsToldAsNotSaved) {
+    gCurrentUserID = addUser(QStringLiteral("tester"), QVariant(zq::os::hashPassword("old")));
+    zq::db::Connection other;
+    other.open(cnMain.path(), databasePassword());
+    other.BeginTrans();
+    other.execute("UPDATE Settings SET SetValue=SetValue WHERE Setting='Is First Run'");
+    frmChangePwd d(main.get());
+    d.txtOldPwd->setText("old");
+    d.txtNewPwd1->setText("new");
+    d.txtNewPwd2->setText("new");
+    MsgBoxRecorder boxes;
+    d.cmdOk_Click();
+    other.RollbackTrans();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.prompts().front(), QStringLiteral("数据保存不成功，请检查后重试！\n\n数据库文件正被其它程序使用: ") +
+                                           cnMain.path() + QStringLiteral("（database is locked）"));
+    EXPECT_TRUE(zq::os::verifyPassword(value("SELECT UserPassword FROM tbUser WHERE UserID=?", {gCurrentUserID}).toByteArray(),
+                                       "old"));
+}

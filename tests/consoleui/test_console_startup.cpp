@@ -91,6 +91,33 @@ TEST_F(StartTest, MissingDatabaseLeavesTheSplashWithTheReason) {
     EXPECT_TRUE(started.splash->isVisible());
 }
 
+// A damaged project database is refused before the upgrade could write into it, and the splash says so.
+TEST_F(StartTest, DamagedDatabaseIsNeverUpgradedAndTheSplashNamesTheDamage) {
+    makeProject();
+    const QString file = path(QStringLiteral("Corvane.cfg"));
+    for (const zqtest::DamagedCopy& c : zqtest::damagedCopies(zqtest::fileBytes(file))) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(zqtest::writeFileBytes(file, c.bytes));
+        started = StartUp();
+        ASSERT_EQ(started.status, StartResult::Failed);
+        ASSERT_NE(started.splash, nullptr);
+        const QString shown = started.splash->lblErr->text();
+        EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(file)) << "the message names the file";
+        EXPECT_FALSE(started.splash->lblErr->geometry().intersects(started.splash->cmdExit->geometry()))
+            << "the reason stays clear of the button";
+        EXPECT_TRUE(!shown.contains(QStringLiteral("malformed")) ||
+                    shown.contains(QStringLiteral("（database disk image is malformed）")))
+            << "SQLite's text only in brackets";
+        EXPECT_EQ(zqtest::fileBytes(file), c.bytes) << "nothing was written into it";
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+        EXPECT_FALSE(cnMain.isOpen());
+        delete started.splash;
+        started = {};
+    }
+}
+
 TEST_F(StartTest, MissingDefaultTemplateIsAStartFailureShownOnTheSplash) {
     makeProject();
     cnMain.open(path(QStringLiteral("Corvane.cfg")), zqtest::databasePassword());

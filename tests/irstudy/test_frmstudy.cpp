@@ -330,6 +330,14 @@ TEST_F(StudyTest, ExportThenImportRoundTrip) {
         EXPECT_EQ(boxes.prompts(), QStringList{"红外码导出成功！"});
     }
     {
+        // The editor still has the file open: a plain copy of it already holds every exported row.
+        ASSERT_TRUE(s.cnCodeFile && s.cnCodeFile->isOpen());
+        ASSERT_TRUE(QFile::copy(file, path("copied.irc")));
+        zq::db::Connection copy;
+        zq::codefile::openCodeFileForReading(copy, path("copied.irc"), zqtest::databasePassword());
+        EXPECT_EQ(zq::codefile::readFunctions(copy, 0).size(), 2u);
+    }
+    {
         zq::db::Connection cf;
         zq::codefile::openCodeFile(cf, file, zqtest::databasePassword());
         auto fns = zq::codefile::readFunctions(cf, 0);
@@ -348,6 +356,7 @@ TEST_F(StudyTest, ExportThenImportRoundTrip) {
     EXPECT_FALSE(s.cnCodeFile);
 
     s.cmdImportCode_Click();
+    const QByteArray exported = zqtest::fileBytes(file);
     s.cmdOpen_Click();
     ASSERT_FALSE(s.trvImport->isHidden());
     QTreeWidgetItem* root = s.trvImport->topLevelItem(0);
@@ -370,6 +379,7 @@ TEST_F(StudyTest, ExportThenImportRoundTrip) {
     EXPECT_EQ(rs.text("Machine"), "TV");
     EXPECT_EQ(rs.bytes("Code"), QByteArray(256, char(8)));
     EXPECT_EQ(s.lstIr->item(3)->text(), "20  TV        F8");
+    EXPECT_EQ(zqtest::fileBytes(file), exported) << "a file imported from keeps its bytes";
 }
 
 TEST_F(StudyTest, DamagedCodeFileIsRefusedAndNothingIsLost) {

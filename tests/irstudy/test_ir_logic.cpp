@@ -46,6 +46,17 @@ TEST(IrWaveform, WidthAndLevelsFromDurations) {
     EXPECT_EQ(w.points[5], QPoint(20, 528));
 }
 
+// A code from a file may be of several megabytes: its strip is drawn from its first part and stays in range.
+TEST(IrWaveform, AHugeCodeIsDrawnFromItsFirstPart) {
+    const QByteArray huge(8 * 1024 * 1024, char(0xFF));
+    const Waveform w = waveformOf(huge);
+    const Waveform first = waveformOf(huge.left(kMaxDrawnCodeBytes));
+    EXPECT_GT(w.width, 0);
+    EXPECT_EQ(w.width, first.width);
+    EXPECT_EQ(w.points.size(), std::size_t(2 + kMaxDrawnCodeBytes));
+    EXPECT_GT(fitStrips(w.width, 0).scrollMax, 0);
+}
+
 TEST(IrWaveform, StripWidthsAndScrollRange) {
     struct Case {
         int upper, lower;

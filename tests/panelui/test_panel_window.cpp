@@ -777,6 +777,28 @@ TEST_F(PanelRunTest, FailedStartEndsAtItsExitAndTheNextStartShowsTheWindow) {
     EXPECT_EQ(lngCurrentPSetId, 5);
 }
 
+TEST_F(PanelStartTest, DamagedDatabaseIsNeverUpgradedAndTheSplashNamesTheDamage) {
+    const QString file = zq::projectDatabasePath(dir_.path());
+    for (const zqtest::DamagedCopy& c : zqtest::damagedCopies(zqtest::fileBytes(file))) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(zqtest::writeFileBytes(file, c.bytes));
+        StartOptions o;
+        o.runLogin = [](frmLogin&) { ADD_FAILURE() << "a login on a damaged database"; };
+        started = StartUp(o);
+        EXPECT_EQ(started.status, StartResult::Failed);
+        frmSplash* splash = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) splash = s;
+        ASSERT_NE(splash, nullptr);
+        const QString shown = splash->lblErr->text();
+        EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(file));
+        EXPECT_EQ(zqtest::fileBytes(file), c.bytes) << "nothing was written into it";
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+        delete splash;
+    }
+}
+
 class PanelWindowDownloadTest : public PanelWindowTest {
 protected:
     void SetUp() override {

@@ -1,16 +1,34 @@
 // The database connection on real SQLCipher files: keys, errors, counters, transactions, bytes.
 #include "TestSupport.h"
 
+#include "Schema.h"
 #include "db/Connection.h"
+#include "db/InUseLock.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <sys/stat.h>
 
 using zq::db::Connection;
 using zq::db::DbError;
 using zq::db::DbErrorKind;
+using zq::db::InUseLock;
 
 namespace {
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 class ConnectionTest : public zqtest::TempFolderTest {
 protected:
@@ -191,6 +209,246 @@ TEST_F(ConnectionTest, ClosedConnectionReopensWithItsPath) {
     c.reopen();
     EXPECT_TRUE(c.isOpen());
     EXPECT_EQ(c.path(), p);
+}
+
+TEST_F(ConnectionTest, EveryWritableConnectionUsesTheRollbackJournalAndLeavesOneFile) {
+    const QString p = makeDb();
+    {
+        Connection c;
+        c.open(p, "Secret#123");
+        EXPECT_EQ(c.query("PRAGMA journal_mode").rows().front().front().toString(), "delete");
+        EXPECT_EQ(c.query("PRAGMA synchronous").rows().front().front().toLongLong(), 2) << "full syncs";
+        c.BeginTrans();
+        c.execute("INSERT INTO T (Name) VALUES ('x')");
+        c.CommitTrans();
+        // The committed row is in the database file itself: a plain copy made now holds it.
+        ASSERT_TRUE(QFile::copy(p, path("copy.cfg")));
+        EXPECT_EQ(filesIn(dir_.path()), QStringList({"a.cfg", "copy.cfg"}));
+    }
+    Connection copy;
+    copy.open(path("copy.cfg"), "Secret#123");
+    EXPECT_EQ(copy.query("SELECT count(*) AS N FROM T").integer("N"), 1);
+    copy.close();
+    EXPECT_EQ(filesIn(dir_.path()), QStringList({"a.cfg", "copy.cfg"}));
+}
+
+TEST_F(ConnectionTest, AFileLeftWithAWriteAheadLogIsTurnedBackWhenOpened) {
+    const QString p = makeDb();
+    {
+        // An older build left the file in WAL mode with its last commit still in the log.
+        Connection old;
+        old.open(p, "Secret#123");
+        ASSERT_EQ(old.query("PRAGMA journal_mode=WAL").rows().front().front().toString(), "wal");
+        old.execute("INSERT INTO T (Name) VALUES ('in the log')");
+        for (const char* side : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(p + side, path(QStringLiteral("left.cfg") + side))) << side;
+    }
+    const QString left = path("left.cfg");
+    Connection c;
+    c.open(left, "Secret#123");
+    EXPECT_EQ(c.query("PRAGMA journal_mode").rows().front().front().toString(), "delete");
+    EXPECT_EQ(c.query("SELECT Name FROM T").text("Name"), "in the log");
+    c.close();
+    EXPECT_FALSE(QFileInfo::exists(left + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(left + "-shm"));
+}
+
+TEST_F(ConnectionTest, AFileOnlyReadKeepsItsBytesAndGetsNothingBesideIt) {
+    const QString plain = makeDb(QStringLiteral("plain.cfg"));
+    const QString logged = makeDb(QStringLiteral("logged.cfg"));
+    {
+        Connection c;
+        c.open(logged, "Secret#123");
+        ASSERT_EQ(c.query("PRAGMA journal_mode=WAL").rows().front().front().toString(), "wal");
+        c.execute("INSERT INTO T (Name) VALUES ('x')");
+    }
+    ASSERT_EQ(filesIn(dir_.path()), QStringList({"logged.cfg", "plain.cfg"}));
+    for (const QString& p : {plain, logged}) {
+        SCOPED_TRACE(p.toStdString());
+        const QByteArray before = bytesOf(p);
+        Connection c;
+        c.openReadOnly(p, "Secret#123");
+        EXPECT_TRUE(c.isReadOnly());
+        EXPECT_NO_THROW(c.checkForeignFile({"T"}));
+        EXPECT_THROW(c.execute("INSERT INTO T (Name) VALUES ('no')"), DbError);
+        EXPECT_EQ(filesIn(dir_.path()), QStringList({"logged.cfg", "plain.cfg"})) << "no journal, log or lock";
+        c.close();
+        c.reopen();
+        EXPECT_TRUE(c.isReadOnly()) << "a reopen keeps the access";
+        c.close();
+        EXPECT_EQ(bytesOf(p), before);
+    }
+    EXPECT_EQ(filesIn(dir_.path()), QStringList({"logged.cfg", "plain.cfg"}));
+}
+
+TEST_F(ConnectionTest, AnEmptyFileIsNeverMadeADatabase) {
+    const QString p = path("empty.cfg");
+    ASSERT_TRUE(writeBytes(p, {}));
+    EXPECT_EQ(openError(p, "Secret#123"), DbErrorKind::WrongKey);
+    Connection c;
+    EXPECT_THROW(c.openReadOnly(p, "Secret#123"), DbError);
+    EXPECT_EQ(QFileInfo(p).size(), 0);
+    EXPECT_EQ(filesIn(dir_.path()), QStringList{"empty.cfg"});
+}
+
+TEST_F(ConnectionTest, QuickCheckNamesDamagedPagesAndTheFile) {
+    const QString sound = makeDb(QStringLiteral("sound.cfg"));
+    {
+        Connection c;
+        c.open(sound, "Secret#123");
+        c.BeginTrans();
+        for (int i = 0; i < 400; ++i) c.execute("INSERT INTO T (Name, Data) VALUES (?, ?)", {"n", QByteArray(300, char(i))});
+        c.CommitTrans();
+        EXPECT_NO_THROW(c.quickCheck());
+    }
+    const QByteArray good = bytesOf(sound);
+    ASSERT_GT(good.size(), 100000);
+    QByteArray flipped = good;
+    for (int i = 0; i < 8; ++i) flipped[good.size() / 2 + i] = char(~flipped[good.size() / 2 + i]);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"last pages cut off", good.left(good.size() - 5000)},
+                 {"last bytes cut off", good.left(good.size() - 500)},
+                 {"bytes flipped mid-file", flipped}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(QString::fromUtf8(c.name) + ".cfg");
+        ASSERT_TRUE(writeBytes(p, c.bytes));
+        Connection cn;
+        try {
+            cn.open(p, "Secret#123");
+            cn.quickCheck();
+            ADD_FAILURE() << "a damaged file passed the check";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Damaged);
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("数据库文件已损坏: ") + p)) << e.text().toStdString();
+        }
+        cn.close();
+        EXPECT_EQ(bytesOf(p), c.bytes) << "the damaged file is left as it was";
+    }
+}
+
+TEST_F(ConnectionTest, ErrorTextsAreChineseWithSqlitesTextInBrackets) {
+    Connection c;
+    c.open(makeDb(), "Secret#123");
+    try {
+        c.query("SELECT * FROM NoSuchTable");
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("数据库操作失败（no such table: NoSuchTable）"));
+    }
+}
+
+// The counters of a file from outside name their columns in the file itself: a name that is no column of
+// its table is no counter, and never becomes part of a statement.
+TEST_F(ConnectionTest, ACounterNamingNoRealColumnIsLeftOut) {
+    const QString p = makeDb();
+    struct Case {
+        const char* name;
+        const char* column;
+    } cases[] = {{"statement text", "ID) FROM T UNION SELECT 1000000 --"},
+                 {"another table's column", "TableName"},
+                 {"empty", ""}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            Connection raw;
+            raw.open(p, "Secret#123");
+            raw.execute("UPDATE IdentitySeed SET ColumnName=? WHERE TableName='T'", {QString::fromUtf8(k.column)});
+        }
+        Connection c;
+        c.open(p, "Secret#123");
+        EXPECT_NO_THROW(c.execute("INSERT INTO T (Name) VALUES (?)", {QString::fromUtf8(k.name).left(10)}));
+        EXPECT_EQ(c.query("SELECT count(*) AS N FROM T").integer("N"), 1);
+        c.execute("DELETE FROM T");
+    }
+    {
+        Connection raw;
+        raw.open(p, "Secret#123");
+        raw.execute("UPDATE IdentitySeed SET ColumnName='id' WHERE TableName='T'");
+    }
+    Connection c;
+    c.open(p, "Secret#123");
+    c.execute("INSERT INTO T (Name) VALUES ('real')");
+    EXPECT_EQ(c.query("SELECT ID FROM T").integer("ID"), 0) << "a real column in another letter case counts";
+}
+
+TEST_F(ConnectionTest, ACopyHoldsWhatAnotherConnectionJustCommitted) {
+    const QString p = makeDb();
+    Connection copier, writer;
+    copier.open(p, "Secret#123");
+    writer.open(p, "Secret#123");
+    writer.BeginTrans();
+    writer.execute("INSERT INTO T (Name, Data) VALUES ('late', ?)", {QByteArray(5000, 'z')});
+    writer.CommitTrans();
+    copier.copyTo(path("copy.cfg"));
+    EXPECT_THROW(copier.copyTo(path("copy.cfg")), DbError) << "never over an existing file";
+    Connection copy;
+    copy.openReadOnly(path("copy.cfg"), "Secret#123");
+    EXPECT_EQ(copy.query("SELECT Name FROM T").text("Name"), "late");
+    EXPECT_NO_THROW(copy.checkForeignFile({"T"}));
+    copy.close();
+    copy.open(path("copy.cfg"), "Secret#123");
+    copy.execute("INSERT INTO T (Name) VALUES ('next')");
+    EXPECT_EQ(copy.lastInsertId(), 1) << "the counters came along";
+    EXPECT_THROW(Connection().open(path("copy.cfg"), "wrong"), DbError) << "under the same password";
+}
+
+TEST_F(ConnectionTest, AWriteThatCannotGetTheLockFailsAfterTheBusyTimeOut) {
+    const QString p = makeDb();
+    Connection holder, writer;
+    holder.open(p, "Secret#123");
+    writer.open(p, "Secret#123");
+    holder.execute("BEGIN EXCLUSIVE");
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        writer.execute("INSERT INTO T (Name) VALUES ('late')");
+        ADD_FAILURE() << "a write went through another's lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Busy);
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("数据库文件正被其它程序使用: ") + p)) << e.text().toStdString();
+    }
+    EXPECT_GE(waited.elapsed(), Connection::kBusyTimeoutMs - 100) << "it waited for the lock first";
+    holder.execute("COMMIT");
+    EXPECT_NO_THROW(writer.execute("INSERT INTO T (Name) VALUES ('now')"));
+}
+
+// Another program holds a write for a while: a write here waits for it and then goes through.
+TEST_F(ConnectionTest, AWriteWaitsForAnotherProgramsWriteAndGetsThrough) {
+    const QString p = path("Corvane.cfg");
+    zq::createStartingDatabase(p, zqtest::databasePassword());
+    zqtest::ChildProgram child("lockwrite", p, {"1500"});
+    ASSERT_EQ(child.readLine(), "locked");
+    Connection c;
+    c.open(p, zqtest::databasePassword());
+    EXPECT_NO_THROW(c.execute("INSERT INTO Settings (Setting, SetValue) VALUES ('here', 'waited')"));
+    EXPECT_EQ(child.readLine(), "committed");
+    EXPECT_EQ(c.query("SELECT count(*) AS N FROM Settings WHERE Setting IN ('here', 'child')").integer("N"), 2);
+}
+
+TEST(InUseLockTest, SharedHoldsTogetherAndKeepAWholeFileOperationOut) {
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath("Corvane.cfg");
+    InUseLock a, b, whole, late;
+    ASSERT_TRUE(a.lockShared(db, 0));
+    ASSERT_TRUE(b.lockShared(db, 0)) << "several programs have the project open together";
+    EXPECT_TRUE(QFileInfo::exists(db + ".lock"));
+    EXPECT_FALSE(whole.tryLockExclusive(db)) << "not while a program has it open";
+    a.unlock();
+    EXPECT_FALSE(whole.tryLockExclusive(db));
+    // The one holder turns its own shared hold into the exclusive one and back.
+    EXPECT_TRUE(b.tryLockExclusive(db));
+    EXPECT_FALSE(late.lockShared(db, 50)) << "a start waits while the file is replaced";
+    b.downgrade();
+    EXPECT_TRUE(late.lockShared(db, 0));
+    EXPECT_FALSE(b.tryLockExclusive(db));
+    EXPECT_TRUE(b.isHeld() && !b.isExclusive()) << "a failed conversion keeps the shared hold";
+    EXPECT_FALSE(whole.tryLockExclusive(db));
+    b.unlock();
+    late.unlock();
+    EXPECT_TRUE(whole.tryLockExclusive(db));
 }
 
 } // namespace

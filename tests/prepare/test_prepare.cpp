@@ -7,8 +7,10 @@
 #include "os/PasswordHash.h"
 #include "os/RegistrySettings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -30,6 +32,17 @@ QByteArray fileBytes(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The bytes of a small bitmap of one colour.
+QByteArray pictureBytes(QColor colour) {
+    QImage img(QSize(4, 3), QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes;
 }
 
 class Prepare : public zqtest::TempFolderTest {
@@ -438,78 +451,155 @@ TEST_F(FirstRun, ARepeatedPreparationDoesNotRewriteTwice) {
 }
 
 TEST_F(FirstRun, RestoresPicturesAndFallsBackWhereTheyCannotBeWritten) {
-    ASSERT_TRUE(writeFile(in("blocked"), "a file where a folder should be"));
-    addPanel(0, "D:\\OldZQ\\blocked\\pic.bmp");
-    addButton(1, "D:\\OldZQ\\blocked\\pic.bmp", "D:\\OLDZQ\\BLOCKED\\PIC.BMP", "D:\\OldZQ\\blocked\\pic.bmp");
-    addButton(2, "D:\\OldZQ\\Template\\Default\\ok.bmp", QVariant(), QVariant());
-    addPicture("D:\\OldZQ\\Template\\Default\\ok.bmp", QByteArray("AAAA"));
-    addPicture("D:\\OldZQ\\blocked\\pic.bmp", QByteArray("BBBB"));
-    addPicture("D:\\OldZQ\\blocked\\two.bmp", QByteArray("CCCC"));
+    const QByteArray ok = pictureBytes(Qt::red), blocked = pictureBytes(Qt::green), two = pictureBytes(Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(in("Template")));
+    ASSERT_TRUE(writeFile(in("Template/blocked"), "a file where a folder should be"));
+    addPanel(0, "D:\\OldZQ\\Template\\blocked\\pic.bmp");
+    addButton(1, "D:\\OldZQ\\Template\\blocked\\pic.bmp", "D:\\OLDZQ\\TEMPLATE\\BLOCKED\\PIC.BMP",
+              "D:\\OldZQ\\Template\\blocked\\pic.bmp");
+    addButton(2, "D:\\OldZQ\\Template\\Default\\ok.bmp", QVariant(), "D:\\OldZQ\\Template\\blocked\\two.bmp");
+    addPicture("D:\\OldZQ\\Template\\Default\\ok.bmp", ok);
+    addPicture("D:\\OldZQ\\Template\\blocked\\pic.bmp", blocked);
+    addPicture("D:\\OldZQ\\Template\\blocked\\two.bmp", two);
     addPicture("", QByteArray("skipped: no name"));
-    addPicture("D:\\OldZQ\\none.bmp", QVariant());
+    addPicture("D:\\OldZQ\\Template\\none.bmp", QVariant());
 
     PrepareResult r = prepare();
     ASSERT_EQ(r.status, PrepareStatus::Ready) << r.error.toStdString();
     EXPECT_EQ(r.failedPictures, 0);
-    EXPECT_EQ(fileBytes(in("Template/Default/ok.bmp")), "AAAA") << "folders are made";
-    EXPECT_FALSE(QFileInfo::exists(in("none.bmp")));
+    EXPECT_EQ(fileBytes(in("Template/Default/ok.bmp")), ok) << "folders are made";
+    EXPECT_FALSE(QFileInfo::exists(in("Template/none.bmp")));
 
     // Two fallbacks within one second get distinct names in the images folder.
     const QStringList lost = imagesFolder();
     ASSERT_EQ(lost.size(), 2) << lost.join(' ').toStdString();
-    QStringList contents;
+    QList<QByteArray> contents;
     for (const QString& f : lost) {
         EXPECT_TRUE(QRegularExpression("^LostImage\\d{14}(_\\d+)?\\.bmp$").match(f).hasMatch())
             << f.toStdString();
-        contents << QString::fromLatin1(fileBytes(in("images/" + f)));
+        contents << fileBytes(in("images/" + f));
     }
-    contents.sort();
-    EXPECT_EQ(contents, QStringList({"BBBB", "CCCC"}));
+    EXPECT_TRUE(contents.contains(blocked) && contents.contains(two));
 
     // Every row that named the picture, in any case, points at its fallback file.
     const QString fallback = text("SELECT Picture FROM Panels WHERE PanelID=0");
     EXPECT_TRUE(fallback.startsWith(in("images/LostImage"))) << fallback.toStdString();
-    EXPECT_EQ(fileBytes(fallback), "BBBB");
+    EXPECT_EQ(fileBytes(fallback), blocked);
     EXPECT_EQ(button(1), fallback + "|" + fallback + "|" + fallback);
-    EXPECT_EQ(button(2), source + "\\Template\\Default\\ok.bmp|NULL|NULL");
-    EXPECT_EQ(text("SELECT FileName FROM SysPicture WHERE Picture=?", {QByteArray("AAAA")}),
+    EXPECT_TRUE(button(2).startsWith(source + "\\Template\\Default\\ok.bmp|NULL|" + in("images/LostImage")));
+    EXPECT_EQ(text("SELECT FileName FROM SysPicture WHERE Picture=?", {ok}),
               source + "\\Template\\Default\\ok.bmp");
     EXPECT_EQ(sysSetting(setting::IsFirstRun), "1");
 }
 
-TEST_F(FirstRun, WritesOnlyInsideTheSourceFolder) {
+// A backup is a file from outside: a stored picture goes back only where a template row names it, inside the
+// template folder, as a picture, and never over a file the installation needs.
+TEST_F(FirstRun, RefusedPicturesWriteNothingAndAreCounted) {
+    const QByteArray picture = pictureBytes(Qt::magenta);
+    ASSERT_TRUE(QDir().mkpath(in("Template/Default")));
     ASSERT_TRUE(QDir().mkpath(path("outside")));
-    addPicture("D:\\OldZQ\\..\\escape.bmp", QByteArray("up"));
-    addPicture(path("outside/x.bmp"), QByteArray("out"));
-    addPanel(0, path("outside/x.bmp"));
+    ASSERT_TRUE(writeFile(in("Template/run.sh"), "#!/bin/sh\necho run\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(in("Template/run.sh")).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(path("outside"), in("Template/linked")));
+    const QString installation = in("Template/ZQControl.conf");
+    ASSERT_TRUE(QFile::copy(zqtest::installationFile(), installation));
+    os::Installation here;
+    ASSERT_TRUE(here.load(installation));
+    const os::Installation before = os::Installation::current();
+    os::Installation::setCurrent(here);
+    struct Case {
+        const char* name;
+        QString file;     // the stored picture's name, in the backup's folder
+        bool namedByRow;  // a Buttons row names it
+        QByteArray bytes;
+        QString onDisk;   // where it would land
+    };
+    const QString old = oldFolder;
+    const Case cases[] = {
+        {"named by no row", old + "\\Template\\Default\\unnamed.bmp", false, picture, in("Template/Default/unnamed.bmp")},
+        {"outside the template folder", old + "\\loose.bmp", true, picture, in("loose.bmp")},
+        {"the project database", old + "\\Template\\..\\Corvane.cfg", true, picture, dbPath},
+        {"outside the source folder", path("outside/x.bmp"), true, picture, path("outside/x.bmp")},
+        {"through a linked folder", old + "\\Template\\linked\\y.bmp", true, picture, path("outside/y.bmp")},
+        {"no picture", old + "\\Template\\Default\\text.bmp", true, QByteArray("#!/bin/sh\nrm -rf ~\n"),
+         in("Template/Default/text.bmp")},
+        {"a program", old + "\\Template\\run.sh", true, picture, in("Template/run.sh")},
+        {"the installation file", old + "\\Template\\ZQControl.conf", true, picture, installation},
+    };
+    int id = 10;
+    QHash<QString, QByteArray> bytesBefore;
+    for (const Case& c : cases) {
+        addPicture(c.file, c.bytes);
+        if (c.namedByRow) addButton(id++, c.file, QVariant(), QVariant());
+        bytesBefore.insert(c.onDisk, fileBytes(c.onDisk));
+    }
+    const QByteArray good = pictureBytes(Qt::yellow);
+    addButton(1, old + "\\Template\\Default\\good.bmp", QVariant(), QVariant());
+    addPicture(old.toUpper() + "\\TEMPLATE\\DEFAULT\\GOOD.BMP", good);
+
+    PrepareResult r = prepare();
+    os::Installation::setCurrent(before);
+    EXPECT_EQ(r.status, PrepareStatus::PicturesMissing);
+    EXPECT_EQ(r.failedPictures, int(std::size(cases)));
+    EXPECT_EQ(progress.prompts.last(), QStringLiteral("共有 %1 个文件没有成功恢复!").arg(std::size(cases)));
+    EXPECT_EQ(fileBytes(in("Template/Default/good.bmp")), good) << "a real picture of a button row is written";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onDisk != dbPath) EXPECT_EQ(fileBytes(c.onDisk), bytesBefore.value(c.onDisk));
+    }
+    EXPECT_TRUE(QFileInfo(in("Template/run.sh")).isExecutable());
+    EXPECT_TRUE(imagesFolder().isEmpty()) << "a refused picture gets no fallback file either";
+    EXPECT_EQ(number("SELECT count(*) FROM SysPicture"), qint64(std::size(cases)) + 1) << "refused rows stay";
+    EXPECT_EQ(sysSetting(setting::IsFirstRun), "0");
+    cn.close();
+    zq::db::Connection check;
+    check.open(dbPath, zqtest::databasePassword());
+    EXPECT_NO_THROW(check.quickCheck()) << "the database is still the database";
+    EXPECT_EQ(check.query("SELECT count(*) AS N FROM Buttons").integer("N"), qint64(std::size(cases)));
+}
+
+// The file a template row names is replaced; a link there goes, whatever it pointed at stays.
+TEST_F(FirstRun, ALinkInTheTemplateFolderIsReplacedNotFollowed) {
+    ASSERT_TRUE(QDir().mkpath(in("Template/Default")));
+    ASSERT_TRUE(QFile::link(dbPath, in("Template/Default/db.bmp")));
+    const QByteArray picture = pictureBytes(Qt::cyan);
+    addPanel(0, "D:\\OldZQ\\Template\\Default\\db.bmp");
+    addPicture("D:\\OldZQ\\Template\\Default\\db.bmp", picture);
     ASSERT_EQ(prepare().status, PrepareStatus::Ready);
-    EXPECT_FALSE(QFileInfo::exists(path("escape.bmp")));
-    EXPECT_FALSE(QFileInfo::exists(path("outside/x.bmp")));
-    EXPECT_EQ(imagesFolder().size(), 2) << "both kept under a fallback name";
-    EXPECT_TRUE(panel(0).startsWith(in("images/LostImage")));
+    EXPECT_FALSE(QFileInfo(in("Template/Default/db.bmp")).isSymLink());
+    EXPECT_EQ(fileBytes(in("Template/Default/db.bmp")), picture);
+    cn.close();
+    zq::db::Connection check;
+    check.open(dbPath, zqtest::databasePassword());
+    EXPECT_NO_THROW(check.quickCheck());
+    EXPECT_EQ(GetSysSetting(check, setting::IsFirstRun), "1");
 }
 
 TEST_F(FirstRun, OlderUpperCaseNamesAreWrittenAsTheRowsSpellThem) {
+    const QByteArray picture = pictureBytes(Qt::darkRed);
     addPanel(0, "D:\\OldZQ\\Template\\Default\\btn.bmp");
-    addPicture("D:\\OLDZQ\\TEMPLATE\\DEFAULT\\BTN.BMP", QByteArray("BTN"));
+    addPicture("D:\\OLDZQ\\TEMPLATE\\DEFAULT\\BTN.BMP", picture);
     ASSERT_EQ(prepare().status, PrepareStatus::Ready);
-    EXPECT_EQ(fileBytes(in("Template/Default/btn.bmp")), "BTN");
+    EXPECT_EQ(fileBytes(in("Template/Default/btn.bmp")), picture);
     EXPECT_FALSE(QFileInfo::exists(in("TEMPLATE")));
 }
 
 TEST_F(FirstRun, APictureWrittenNowhereIsCountedAndThePreparationStaysDue) {
-    ASSERT_TRUE(writeFile(in("blocked"), "x"));
+    const QByteArray ok = pictureBytes(Qt::gray), lost = pictureBytes(Qt::black);
+    ASSERT_TRUE(QDir().mkpath(in("Template")));
+    ASSERT_TRUE(writeFile(in("Template/blocked"), "x"));
     ASSERT_TRUE(writeFile(in("images"), "x")); // the fallback folder cannot be made either
-    addPicture("D:\\OldZQ\\ok.bmp", QByteArray("OK"));
-    addPicture("D:\\OldZQ\\blocked\\lost.bmp", QByteArray("LOST"));
-    addPanel(0, "D:\\OldZQ\\blocked\\lost.bmp");
+    addPicture("D:\\OldZQ\\Template\\ok.bmp", ok);
+    addButton(1, "D:\\OldZQ\\Template\\ok.bmp", QVariant(), QVariant());
+    addPicture("D:\\OldZQ\\Template\\blocked\\lost.bmp", lost);
+    addPanel(0, "D:\\OldZQ\\Template\\blocked\\lost.bmp");
     ASSERT_TRUE(SaveRegSetting(Reg::Version, "1"));
 
     PrepareResult r = prepare();
     EXPECT_EQ(r.status, PrepareStatus::PicturesMissing);
     EXPECT_EQ(r.failedPictures, 1);
-    EXPECT_EQ(fileBytes(in("ok.bmp")), "OK");
-    EXPECT_EQ(panel(0), source + "\\blocked\\lost.bmp") << "its rows keep their path";
+    EXPECT_EQ(fileBytes(in("Template/ok.bmp")), ok);
+    EXPECT_EQ(panel(0), source + "\\Template\\blocked\\lost.bmp") << "its rows keep their path";
     EXPECT_EQ(sysSetting(setting::IsFirstRun), "0");
     EXPECT_EQ(GetRegSetting(Reg::Version), "1") << "Version is written only after a full preparation";
     EXPECT_EQ(progress.prompts.last(), "共有 1 个文件没有成功恢复!");

@@ -147,6 +147,15 @@ TEST_F(RsFileTest, ExportThenImportRoundTrip) {
         ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("控制码导出成功！")});
     }
     {
+        // The editor still has the file open: a plain copy of it already holds every exported row.
+        ASSERT_TRUE(QFile::copy(path("out.irc"), path("copied.irc")));
+        zq::db::Connection copy;
+        zq::codefile::openCodeFileForReading(copy, path("copied.irc"));
+        const auto devices = zq::codefile::readDevices(copy, 0, zq::codefile::DeviceTypeRs);
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(zq::codefile::readFunctions(copy, devices[0].DeviceID).size(), 2u);
+    }
+    {
         zq::db::Connection cf;
         zq::codefile::openCodeFile(cf, path("out.irc"));
         const auto makers = zq::codefile::readMakers(cf);
@@ -171,6 +180,7 @@ TEST_F(RsFileTest, ExportThenImportRoundTrip) {
 
     rs->cmdImportCode->click();
     nextFile = path("out.irc");
+    const QByteArray exported = zqtest::fileBytes(path("out.irc"));
     rs->cmdOpen->click();
     QTreeWidgetItem* root = rs->trvImport->topLevelItem(0);
     ASSERT_TRUE(root);
@@ -190,6 +200,7 @@ TEST_F(RsFileTest, ExportThenImportRoundTrip) {
     EXPECT_EQ(r.int32("Baud"), 132);
     EXPECT_EQ(r.text("Machine"), QStringLiteral("投影机"));
     EXPECT_EQ(rs->lstRs->item(rs->lstRs->count() - 1)->data(Qt::UserRole).toInt(), 20);
+    EXPECT_EQ(zqtest::fileBytes(path("out.irc")), exported) << "a file imported from keeps its bytes";
 
     // Into an existing ID: asked first; No leaves the row.
     rs->txtIndex[1]->setText("1");
@@ -233,6 +244,53 @@ TEST_F(RsFileTest, ExportToAnExistingDeviceReplacesItsFunctions) {
     ASSERT_EQ(functions.size(), 1u);
     EXPECT_EQ(functions[0].FunctionID, 1);
     EXPECT_EQ(functions[0].FunctionName, QStringLiteral("b"));
+}
+
+// A file made before codes had protection passwords is read as it is: its codes come in unprotected and the
+// file keeps its bytes; only an export into it adds the column.
+TEST_F(RsFileTest, AnOlderFileIsImportedWithoutBeingChanged) {
+    const QString file = path("old.irc");
+    {
+        zq::db::Connection c;
+        c.create(file, zqtest::databasePassword());
+        c.execute("CREATE TABLE Maker (MakerID int Identity(0,1),MakerName varchar(100) NULL,Description text NULL)");
+        // The Device table of a code file as it was before CodePassword.
+        c.execute("CREATE TABLE Device (MakerID int NOT NULL,DeviceID int IDENTITY(0,1),DeviceName varchar(100) NULL,"
+                  "DeviceStyle varchar(100) NULL,HoldStyle varchar(100) NULL,DeviceType int NOT NULL,Description text "
+                  "NULL,Author varchar(50) NULL,Company varchar(100) NULL,CreateTime date NULL,LastUpdateTime DATETIME "
+                  "NULL,Databit int NULL,Parity INT NULL,Baud INT NULL,FlowControl INT NULL)");
+        c.execute("CREATE TABLE DeviceFunction(DeviceID INT NOT NULL,FunctionID INT NOT NULL,FunctionName "
+                  "VARCHAR(50) NULL,Code IMAGE NULL,Description TEXT NULL)");
+        c.execute("INSERT INTO Maker (MakerName) VALUES ('老厂商')");
+        c.execute("INSERT INTO Device (MakerID, DeviceName, DeviceType, Baud, Parity, Databit, FlowControl) "
+                  "VALUES (0, '老设备', 1, 12, 16, 8, 0)");
+        c.execute("INSERT INTO DeviceFunction (DeviceID, FunctionID, FunctionName, Code) VALUES (0, 1, '开', ?)",
+                  {QByteArray("\x01\x02", 2)});
+    }
+    const QByteArray before = zqtest::fileBytes(file);
+    openEditor();
+    rs->cmdImportCode->click();
+    nextFile = file;
+    rs->cmdOpen->click();
+    QTreeWidgetItem* root = rs->trvImport->topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    QTreeWidgetItem* code = root->child(0)->child(0)->child(0);
+    ASSERT_TRUE(code);
+    rs->trvImport->setCurrentItem(code);
+    rs->trvImport_NodeClick(code);
+    rs->txtIndex[1]->setText("30");
+    {
+        MsgBoxRecorder boxes;
+        rs->cmdImport->click();
+    }
+    zq::db::Recordset r = cnMain.query("SELECT * FROM RsCode WHERE ID=30");
+    ASSERT_FALSE(r.isEOF());
+    EXPECT_EQ(r.bytes("Code"), QByteArray("\x01\x02", 2));
+    EXPECT_TRUE(r.isNull("CodePassword") || r.bytes("CodePassword").isEmpty());
+    EXPECT_EQ(r.int32("Baud"), 12);
+    EXPECT_EQ(zqtest::fileBytes(file), before);
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
 }
 
 TEST_F(RsFileTest, DamagedFileIsRefusedForExportAndNothingIsLost) {

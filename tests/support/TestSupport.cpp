@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 
 namespace zqtest {
@@ -73,6 +74,72 @@ void openPreparedProjectDatabase(const QString& folder) {
     MsgBoxRecorder boxes;
     const zq::PrepareResult r = zq::PrepareDatabase(cnMain, folder, nullptr, 2);
     ASSERT_NE(r.status, zq::PrepareStatus::Failed) << r.error.toStdString();
+}
+
+std::vector<DamagedCopy> damagedCopies(const QByteArray& sound) {
+    constexpr int kPage = 1024; // SQLCipher's page size
+    QByteArray flipped = sound;
+    for (int i = kPage + 500; i < kPage + 508; ++i) flipped[i] = char(~flipped[i]); // in a table's page
+    const QString damaged = QStringLiteral("数据库文件已损坏");
+    return {
+        {"last pages cut off", sound.left(sound.size() - 3 * kPage), damaged},
+        {"last 500 bytes cut off", sound.left(sound.size() - 500), damaged},
+        {"bytes flipped in a page", flipped, damaged},
+        {"empty file", QByteArray(), QStringLiteral("文件是空的")},
+        {"text file", QByteArray("[Settings]\nSourcePath=/tmp\n").repeated(200), QStringLiteral("文件已损坏、不是系统的数据库文件")},
+    };
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+namespace {
+constexpr int kChildDeadlineMs = 60000; // generous: CI runs the tests in parallel
+}
+
+ChildProgram::ChildProgram(const QString& command, const QString& database, const QStringList& more) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZQ_INSTALLATION_FILE"), installationFile());
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral(ZQ_DBCHILD), QStringList{command, database} + more);
+    EXPECT_TRUE(process_.waitForStarted(kChildDeadlineMs)) << "zqdbchild did not start";
+}
+
+ChildProgram::~ChildProgram() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(kChildDeadlineMs);
+    }
+}
+
+QString ChildProgram::readLine() {
+    QElapsedTimer clock;
+    clock.start();
+    while (!process_.canReadLine()) {
+        if (clock.elapsed() > kChildDeadlineMs || process_.state() == QProcess::NotRunning) return {};
+        process_.waitForReadyRead(200);
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+QString ChildProgram::send(const QString& line) {
+    process_.write(line.toUtf8() + '\n');
+    process_.waitForBytesWritten(kChildDeadlineMs);
+    return readLine();
+}
+
+bool ChildProgram::finish() {
+    process_.write("quit\n");
+    process_.closeWriteChannel();
+    return process_.waitForFinished(kChildDeadlineMs) && process_.exitCode() == 0;
 }
 
 } // namespace zqtest

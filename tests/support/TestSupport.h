@@ -6,6 +6,7 @@
 #include "ui/MsgBox.h"
 
 #include <QColor>
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,6 +50,32 @@ private:
     std::vector<zq::ui::MsgBoxCall> calls_;
     std::vector<int> answers_;
     int fallback_;
+};
+
+// Damaged copies of a sound project database file, as a start-up meets them, with a text the refusal says.
+struct DamagedCopy {
+    const char* name;
+    QByteArray bytes;
+    QString says;
+};
+std::vector<DamagedCopy> damagedCopies(const QByteArray& sound);
+QByteArray fileBytes(const QString& path);
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// The helper program zqdbchild as a second program on a project database (see support/DbChild.cpp).
+class ChildProgram {
+public:
+    ChildProgram(const QString& command, const QString& database, const QStringList& more = {});
+    ~ChildProgram();
+    // The next line the child prints, waiting up to a generous deadline; empty when it printed none.
+    QString readLine();
+    // Sends a line to the child and returns its answer.
+    QString send(const QString& line);
+    // Asks the child to end and waits for it.
+    bool finish();
+
+private:
+    QProcess process_;
 };
 
 } // namespace zqtest

@@ -1,0 +1,26 @@
+// Opening the project database at a program's start: the in-use mark, the password and a check of its pages.
+#pragma once
+
+#include "db/Connection.h"
+#include "db/InUseLock.h"
+
+#include <QString>
+
+namespace zq {
+
+// The in-use mark this process holds, shared, on its project database while it has it open.
+db::InUseLock& projectInUseLock();
+
+// How long a start waits while a restore holds the project database.
+inline constexpr int kInUseWaitMs = 10000;
+
+// Marks the project database at `path` as in use, opens it on `cn` and runs the quick check, so a damaged
+// file is refused before the upgrade could write into it. Throws db::DbError: NotFound and WrongKey as the
+// open does, Damaged ("项目数据库文件已损坏: <path>（...）"), Busy while a restore of another program holds
+// the file. The mark is given up again on failure.
+void openProjectAtStart(db::Connection& cn, const QString& path, const QString& password);
+
+// Closes `cn` and gives up the in-use mark.
+void closeProject(db::Connection& cn);
+
+} // namespace zq
