@@ -190,7 +190,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
-        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword());
+        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword(), splash);
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);

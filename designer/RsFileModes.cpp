@@ -449,7 +449,7 @@ void frmRS::trvImport_NodeClick(QTreeWidgetItem* node) {
     QTreeWidgetItem* parent = node->parent();
     std::optional<codefile::DeviceFunction> f;
     std::optional<codefile::Device> d;
-    const bool onTreeFile = cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->path() == treeFile_;
+    const bool onTreeFile = cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->sourcePath() == treeFile_;
     if (parent && (onTreeFile || openCodeFileOn(treeFile_, true))) {
         const int deviceId = parent->data(0, Qt::UserRole).toString().mid(1).toInt();
         try {
@@ -566,7 +566,7 @@ void frmRS::cmdImport_Click() {
     if (fromTree) {
         QTreeWidgetItem* node = trvImport->currentItem();
         if (!node || !node->parent()) return;
-        if (!(cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->path() == treeFile_) &&
+        if (!(cnCodeFile && cnCodeFile->isOpen() && cnCodeFile->sourcePath() == treeFile_) &&
             !openCodeFileOn(treeFile_, true))
             return;
         const int deviceId = node->parent()->data(0, Qt::UserRole).toString().mid(1).toInt();

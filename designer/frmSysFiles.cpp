@@ -1,8 +1,11 @@
 // Backup checks, durable renames and the restore's swap of files beside the project database.
 #include "frmSysFiles.h"
 
+#include "ImportSchemas.h"
 #include "ProjectOpen.h"
 #include "Schema.h"
+#include "db/JetFile.h"
+#include "db/JetImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +36,10 @@ bool removeWithJournal(const QString& path) {
 } // namespace
 
 void openBackupFile(db::Connection& cn, const QString& path, const QString& password) {
-    cn.openReadOnly(path, password);
+    if (db::jetVersionOfFile(path) != db::JetVersion::None)
+        db::openJetFileConverted(cn, path, password, projectImportSchema());
+    else
+        cn.openReadOnly(path, password);
     try {
         cn.checkForeignFile(projectTables());
         if (!cn.tableExists(QStringLiteral("Settings")))
@@ -89,7 +95,15 @@ void RestoreFiles::clearLeftovers() {
 bool RestoreFiles::bringIn(const QString& backupPath, const QString& password) {
     if (QFileInfo(backupPath).absoluteFilePath() == QFileInfo(incoming_).absoluteFilePath()) return false;
     removeWithJournal(incoming_);
-    if (!QFile::copy(backupPath, incoming_)) {
+    if (db::jetVersionOfFile(backupPath) != db::JetVersion::None) {
+        // A backup of the Windows version: converted into the file the restore checks and swaps in.
+        try {
+            db::convertJetFile(backupPath, incoming_, password, projectImportSchema());
+        } catch (const db::DbError&) {
+            removeWithJournal(incoming_);
+            return false;
+        }
+    } else if (!QFile::copy(backupPath, incoming_)) {
         removeWithJournal(incoming_);
         return false;
     }

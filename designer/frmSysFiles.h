@@ -9,7 +9,8 @@
 namespace zq::maintenance {
 
 // Opens a backup file for reading only (its bytes stay as they are) and checks it as a restore needs it: the
-// password fits, only the project's tables, no views or triggers, an intact file with a Settings table.
+// password fits, only the project's tables, no views or triggers, an intact file with a Settings table. A
+// backup of the Windows version is read through a converted copy that goes when `cn` closes.
 // Throws db::DbError with the reason.
 void openBackupFile(db::Connection& cn, const QString& path, const QString& password);
 
@@ -44,8 +45,9 @@ private:
 class RestoreFiles {
 public:
     explicit RestoreFiles(const QString& databasePath);
-    // Copies the backup beside the database, writes it to the disk and checks the copy (with the rollback
-    // journal set). False, with no copy left, when that fails.
+    // Copies the backup beside the database (a backup of the Windows version is converted there instead),
+    // writes it to the disk and checks the copy (with the rollback journal set). False, with no copy left,
+    // when that fails.
     bool bringIn(const QString& backupPath, const QString& password);
     // Keeps the old file as the previous one, then renames the copy over the database: there is no moment
     // without a database file. False, with the database as it was, when that fails.

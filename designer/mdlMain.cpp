@@ -7,6 +7,7 @@
 #include "PrepareDatabase.h"
 #include "ProgramStart.h"
 #include "ProjectOpen.h"
+#include "db/JetFile.h"
 #include "Settings.h"
 #include "frmLogin.h"
 #include "frmMain.h"
@@ -58,6 +59,10 @@ OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open,
                 out.error = e.text();
                 return out;
             }
+            // A Windows project with another password is the user's project all the same: the starting
+            // database of the program's folder never silently takes its place.
+            const auto* jet = dynamic_cast<const db::JetError*>(&e);
+            if (jet && jet->failure() == db::JetFailure::WrongPassword) break;
             folder = programFolder;
         }
     }
@@ -192,7 +197,8 @@ int Main(int argc, char** argv) {
     const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString stored = GetRegSetting(Reg::SourcePath, QString());
     OpenOutcome opened = openProjectDatabase(
-        [&](const QString& path) { openProjectAtStart(cnMain, path, inst.databasePassword()); }, stored, programFolder);
+        [&](const QString& path) { openProjectAtStart(cnMain, path, inst.databasePassword(), splash); }, stored,
+        programFolder);
     if (opened.kind == OpenOutcome::NotFound) {
         delete splash;
         showSettingsWithoutDatabase();

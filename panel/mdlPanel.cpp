@@ -36,7 +36,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) throw StartFailure{inst.error()};
-        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword());
+        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword(), splash);
         lngCurrentPSetId = -1;
         lngControllerType = readControllerTypeSetting(1);
         PrepareResult prepared = PrepareDatabase(cnMain, gSourcePath, splash, lngControllerType);

@@ -1,6 +1,9 @@
 // Code file creation, opening and the rows the code editors read and write.
 #include "CodeFile.h"
 
+#include "ImportSchemas.h"
+#include "db/JetFile.h"
+#include "db/JetImport.h"
 #include "os/Installation.h"
 #include "ui/MsgBox.h"
 
@@ -122,7 +125,10 @@ void openCodeFileForReading(db::Connection& cn, const QString& path) {
 
 void openCodeFileForReading(db::Connection& cn, const QString& path, const QString& password) {
     if (cn.isOpen()) cn.close();
-    cn.openReadOnly(path, password);
+    if (db::jetVersionOfFile(path) != db::JetVersion::None)
+        db::openJetFileConverted(cn, path, password, codeFileImportSchema());
+    else
+        cn.openReadOnly(path, password);
     try {
         cn.checkForeignFile(codeFileTables());
     } catch (...) {

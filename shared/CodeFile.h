@@ -32,7 +32,9 @@ bool CreateCodeFile(const QString& path, const QString& password);
 // file's tables, no views or triggers, an intact file. Throws db::DbError with the reason.
 void openCodeFile(db::Connection& cn, const QString& path);
 void openCodeFile(db::Connection& cn, const QString& path, const QString& password);
-// The same for a file that is only read (an import source): nothing is written into it or beside it.
+// The same for a file that is only read (an import source): nothing is written into it or beside it. A code
+// file of the Windows version is read through a converted copy in the temporary folder, which goes when
+// `cn` closes; cn.sourcePath() names the file itself.
 void openCodeFileForReading(db::Connection& cn, const QString& path);
 void openCodeFileForReading(db::Connection& cn, const QString& path, const QString& password);
 

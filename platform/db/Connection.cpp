@@ -176,6 +176,7 @@ void Connection::reopen() {
 
 void Connection::openFile(const QString& path, const QString& password, Access access) {
     close();
+    sourcePath_.clear();
     path_ = path;
     password_ = password;
     access_ = access;
@@ -253,12 +254,22 @@ void Connection::clearStatementCache() {
 }
 
 void Connection::close() {
-    if (!db_) return;
-    clearStatementCache();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    transactionDepth_ = 0;
-    identities_.clear();
+    if (db_) {
+        clearStatementCache();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        transactionDepth_ = 0;
+        identities_.clear();
+    }
+    if (!ownedFolder_.isEmpty()) {
+        QDir(ownedFolder_).removeRecursively();
+        ownedFolder_.clear();
+    }
+}
+
+void Connection::ownConvertedCopy(const QString& sourcePath, const QString& folder) {
+    sourcePath_ = sourcePath;
+    ownedFolder_ = folder;
 }
 
 bool Connection::isReadOnly() const { return readOnly_; }

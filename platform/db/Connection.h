@@ -42,6 +42,11 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     bool isReadOnly() const;
     const QString& path() const { return path_; }
+    // The file the rows came from: path(), or the original of a converted copy.
+    const QString& sourcePath() const { return sourcePath_.isEmpty() ? path_ : sourcePath_; }
+
+    // The open file is a converted copy of `sourcePath` inside the private `folder`, which close() removes.
+    void ownConvertedCopy(const QString& sourcePath, const QString& folder);
 
     // Statements take positional '?' parameters: null QVariant, integers, doubles, bool (0/1),
     // QString, QByteArray (bytes whole), QDateTime (text in the one date-time format).
@@ -103,6 +108,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QString sourcePath_;
+    QString ownedFolder_;
     QString password_;
     Access access_ = Access::ReadWrite;
     bool readOnly_ = false;

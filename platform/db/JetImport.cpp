@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -277,6 +278,20 @@ JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& ke
     }
     syncFolderOf(jetPath);
     return summary;
+}
+
+void openJetFileConverted(Connection& cn, const QString& jetPath, const QString& password,
+                          const JetImportSchema& schema) {
+    cn.close();
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("zq-converted-XXXXXX")));
+    if (!folder.isValid())
+        throw DbError(DbErrorKind::Other, 0,
+                      QStringLiteral("不能在临时文件夹中建立文件夹: %1").arg(QDir::tempPath()));
+    const QString copy = folder.filePath(QFileInfo(jetPath).fileName());
+    convertJetFile(jetPath, copy, password, schema);
+    cn.openReadOnly(copy, password);
+    folder.setAutoRemove(false);
+    cn.ownConvertedCopy(jetPath, folder.path());
 }
 
 } // namespace zq::db

@@ -41,4 +41,12 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
 JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& keptPath,
                                        const QString& password, const JetImportSchema& schema);
 
+class Connection;
+
+// Converts the Jet file into a new private folder of the system's temporary folder and opens the copy
+// read-only on `cn` (closing what it had open); the folder goes when `cn` closes. `cn.sourcePath()` names
+// the Jet file, whose bytes stay as they are. Throws as convertJetFile does.
+void openJetFileConverted(Connection& cn, const QString& jetPath, const QString& password,
+                          const JetImportSchema& schema);
+
 } // namespace zq::db
