@@ -1,10 +1,11 @@
-// Fixture paths, byte files and row rendering for the Jet tests.
-#include "JetTestSupport.h"
+// Fixture paths, byte files and row rendering for the tests that read the Windows files.
+#include "JetFixtureRows.h"
 
 #include "db/JetDialect.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace zqtest {
@@ -98,6 +99,26 @@ QStringList convertedRows(zq::db::Connection& cn, const jetgen::Table& table,
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool placeJetFixture(const QString& fileName, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    return QFile::copy(jetFixturePath(fileName), path) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+TemporaryFolderAt::TemporaryFolderAt(const QString& folder)
+    : before_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR")) {
+    QDir().mkpath(folder);
+    qputenv("TMPDIR", QFile::encodeName(folder));
+}
+
+TemporaryFolderAt::~TemporaryFolderAt() {
+    if (had_)
+        qputenv("TMPDIR", before_);
+    else
+        qunsetenv("TMPDIR");
 }
 
 } // namespace zqtest
