@@ -3,12 +3,14 @@
 #include "../sim/SimTestSupport.h"
 #include "ConsoleFixture.h"
 #include "ConsoleState.h"
+#include "JetFixtureRows.h"
 #include "ControllerFrames.h"
 #include "Globals.h"
 #include "PcFunctions.h"
 #include "Settings.h"
 #include "Simulator.h"
 #include "comm/SerialPort.h"
+#include "db/JetFile.h"
 #include "frmLogin.h"
 #include "frmSplash.h"
 #include "mdlZQControl.h"
@@ -368,4 +370,66 @@ TEST_F(ConsoleTest, FunctionKeysMinimiseLeaveAndReadTheCodesAgain) {
     main->Form_KeyDown(116, 0);
     ASSERT_NE(main->commands->codes.ir(1), nullptr);
     EXPECT_EQ(main->commands->codes.ir(1)->Code, QByteArray(16, '\x22'));
+}
+
+namespace {
+
+// The console started on a project database of the Windows version.
+class WindowsStartTest : public StartTest {
+protected:
+    void SetUp() override {
+        StartTest::SetUp();
+        file = path(QStringLiteral("Corvane.cfg"));
+        SaveRegSetting(Reg::SourcePath, dir_.path());
+    }
+    QString file;
+};
+
+} // namespace
+
+TEST_F(WindowsStartTest, AWindowsProjectIsConvertedUpgradedAndItsTemplateShown) {
+    ASSERT_TRUE(zqtest::placeJetFixture(QStringLiteral("start.mdb"), file));
+    started = StartUp();
+    ASSERT_EQ(started.status, StartResult::Running) << started.error.toStdString();
+    EXPECT_EQ(zqtest::readBytes(file + QStringLiteral(".jet")),
+              zqtest::readBytes(zqtest::jetFixturePath(QStringLiteral("start.mdb"))));
+    EXPECT_EQ(db::jetVersionOfFile(file), db::JetVersion::None);
+    EXPECT_EQ(GetSysSetting(setting::DatabaseVersion), kDatabaseVersion);
+    EXPECT_EQ(cnMain.query(QStringLiteral("SELECT COUNT(*) AS n FROM RsCode WHERE fld状态=2")).integer("n"), 9);
+    // The Windows template: its function panel's four buttons and the three infrared codes.
+    EXPECT_EQ(gCurrentTemplateID, 1);
+    frmMain* m = started.main;
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->isVisible());
+    m->LoadPanelButtons(2);
+    ASSERT_EQ(m->Butt.size(), 5u);
+    EXPECT_EQ(m->Butt[1]->Caption(), QStringLiteral("电脑"));
+    EXPECT_EQ(m->commands->codes.IrCode.size(), 3u);
+    ASSERT_TRUE(m->commands->codes.ir(3));
+    EXPECT_EQ(m->commands->codes.ir(3)->Code.size(), 480);
+}
+
+TEST_F(WindowsStartTest, AnotherPasswordOrADamagedFileIsRefusedOnTheSplashAndKeepsItsBytes) {
+    struct Case {
+        const char* fixture;
+        QString says;
+    } cases[] = {
+        {"otherpassword.mdb", QStringLiteral("文件的数据库密码与本系统的数据库密码不同: ")},
+        {"damaged.mdb", QStringLiteral("项目数据库文件已损坏: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ASSERT_TRUE(zqtest::placeJetFixture(QString::fromUtf8(c.fixture), file));
+        const QByteArray before = zqtest::readBytes(file);
+        started = StartUp();
+        ASSERT_EQ(started.status, StartResult::Failed);
+        ASSERT_NE(started.splash, nullptr);
+        EXPECT_TRUE(started.splash->lblErr->text().contains(c.says + file)) << started.error.toStdString();
+        EXPECT_EQ(zqtest::readBytes(file), before);
+        EXPECT_EQ(zqtest::filesIn(dir_.path()).filter(QStringLiteral("Corvane")),
+                  (QStringList{QStringLiteral("Corvane.cfg"), QStringLiteral("Corvane.cfg.lock")}));
+        EXPECT_FALSE(cnMain.isOpen());
+        delete started.splash;
+        started = {};
+    }
 }

@@ -3,6 +3,7 @@
 #include "../sim/SimTestSupport.h"
 #include "AboutAndHelp.h"
 #include "Globals.h"
+#include "JetFixtureRows.h"
 #include "PanelCommandPages.h"
 #include "PanelDownload.h"
 #include "PanelFixture.h"
@@ -13,6 +14,9 @@
 #include "Settings.h"
 #include "Simulator.h"
 #include "comm/SerialPort.h"
+#include "db/JetFile.h"
+#include "os/Cp936.h"
+#include "os/PasswordHash.h"
 #include "os/Installation.h"
 #include "frmHostCommand.h"
 #include "frmLogin.h"
@@ -796,6 +800,75 @@ TEST_F(PanelStartTest, DamagedDatabaseIsNeverUpgradedAndTheSplashNamesTheDamage)
         EXPECT_EQ(zqtest::fileBytes(file), c.bytes) << "nothing was written into it";
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
         delete splash;
+    }
+}
+
+// The panel programmer started on a project database of the Windows version.
+class PanelWindowsStartTest : public PanelStartTest {
+protected:
+    void SetUp() override {
+        PanelStartTest::SetUp();
+        file = zq::projectDatabasePath(dir_.path());
+        ASSERT_TRUE(zqtest::placeJetFixture(QStringLiteral("project.mdb"), file));
+    }
+    QString file;
+};
+
+TEST_F(PanelWindowsStartTest, AWindowsProjectIsConvertedAndItsPanelSetsOpen) {
+    QStringList sets;
+    StartOptions o;
+    o.runLogin = [&](frmLogin& l) {
+        // The Windows installation's own admin password, kept there in the clear.
+        l.txtUserName->setText(QStringLiteral("admin"));
+        l.txtPassword->setText(QStringLiteral("旧密码admin"));
+        l.cmdOK->click();
+    };
+    o.runSetDialog = [&](frmPSet& d) {
+        for (int i = 0; i < d.lstPset->count(); ++i) sets << d.lstPset->item(i)->text();
+        d.lstPset->setCurrentRow(0);
+        d.cmdExit_Click();
+    };
+    started = StartUp(o);
+    ASSERT_EQ(started.status, StartResult::Running);
+    EXPECT_EQ(zqtest::readBytes(file + QStringLiteral(".jet")),
+              zqtest::readBytes(zqtest::jetFixturePath(QStringLiteral("project.mdb"))));
+    EXPECT_EQ(zq::db::jetVersionOfFile(file), zq::db::JetVersion::None);
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_TRUE(sets[0].contains(QStringLiteral("一号教室")) || sets[1].contains(QStringLiteral("一号教室")));
+    EXPECT_TRUE(started.main->windowTitle().contains(QStringLiteral("【"))) << "a set is open";
+    EXPECT_GT(lngCurrentPSetId, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PanelButtonAction WHERE PSetID=2"), 3);
+    // The clear password the Windows file held is a hash after the login.
+    const QByteArray stored =
+        cnMain.query("SELECT UserPassword FROM tbUser WHERE UserCode='admin'").bytes("UserPassword");
+    EXPECT_FALSE(stored.contains(zq::os::toCp936(QStringLiteral("旧密码admin"))));
+    EXPECT_TRUE(zq::os::verifyPassword(stored, QStringLiteral("旧密码admin")));
+}
+
+TEST_F(PanelWindowsStartTest, AnotherPasswordOrADamagedFileIsRefusedOnTheSplashAndKeepsItsBytes) {
+    struct Case {
+        const char* fixture;
+        QString says;
+    } cases[] = {
+        {"otherpassword.mdb", QStringLiteral("文件的数据库密码与本系统的数据库密码不同: ")},
+        {"damaged.mdb", QStringLiteral("项目数据库文件已损坏: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ASSERT_TRUE(zqtest::placeJetFixture(QString::fromUtf8(c.fixture), file));
+        const QByteArray before = zqtest::readBytes(file);
+        StartOptions o;
+        o.runLogin = [](frmLogin&) { ADD_FAILURE() << "a login on a refused database"; };
+        started = StartUp(o);
+        EXPECT_EQ(started.status, StartResult::Failed);
+        ASSERT_NE(started.splash, nullptr);
+        EXPECT_TRUE(started.splash->lblErr->text().contains(c.says + file)) << started.splash->lblErr->text().toStdString();
+        EXPECT_EQ(zqtest::readBytes(file), before);
+        EXPECT_EQ(zqtest::filesIn(dir_.path()).filter(QStringLiteral("Corvane")),
+                  (QStringList{QStringLiteral("Corvane.cfg"), QStringLiteral("Corvane.cfg.lock")}));
+        EXPECT_FALSE(cnMain.isOpen());
+        delete started.splash;
+        started.splash = nullptr;
     }
 }
 
