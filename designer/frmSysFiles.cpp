@@ -96,6 +96,7 @@ bool RestoreFiles::bringIn(const QString& backupPath, const QString& password) {
     if (QFileInfo(backupPath).absoluteFilePath() == QFileInfo(incoming_).absoluteFilePath()) return false;
     removeWithJournal(incoming_);
     if (db::jetVersionOfFile(backupPath) != db::JetVersion::None) {
+        db::removeStoppedConversions(incoming_);
         // A backup of the Windows version: converted into the file the restore checks and swaps in.
         try {
             db::convertJetFile(backupPath, incoming_, password, projectImportSchema());

@@ -45,6 +45,7 @@ void convertAtStart(db::InUseLock& lock, const QString& path, const QString& pas
     }
     try {
         if (isJet(path)) {
+            db::removeStoppedConversions(path);
             const QString kept = keptJetPath(path);
             if (progress) {
                 progress->setPrompt(QStringLiteral("正在转换 Windows 版的项目数据库..."));

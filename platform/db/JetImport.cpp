@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zq::db {
@@ -69,13 +70,16 @@ QString declaredType(const JetColumn& c, JetVersion version) {
     return QStringLiteral("text");
 }
 
+QString temporaryPrefix(const QString& target) {
+    return QStringLiteral(".%1.converting-").arg(QFileInfo(target).fileName());
+}
+
 QString temporaryNameBeside(const QString& target) {
     const QFileInfo info(target);
     for (;;) {
         const QString name = info.absoluteDir().filePath(
-            QStringLiteral(".%1.converting-%2")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            temporaryPrefix(target) +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) return name;
     }
 }
@@ -258,6 +262,10 @@ JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& ke
     const QString temporary = temporaryNameBeside(jetPath);
     JetImportSummary summary = writeConverted(jetPath, temporary, password, schema);
     const QByteArray jet = QFile::encodeName(jetPath), kept = QFile::encodeName(keptPath);
+    // The new file is used as the old one was: by the same group, read-only where it was.
+    struct stat original {};
+    if (::stat(jet.constData(), &original) == 0)
+        ::chmod(QFile::encodeName(temporary).constData(), original.st_mode & 07777);
     try {
         // A second name for the original first, so that the path never goes missing; the new file then
         // takes the path in one rename. Without hard links (some shares) the original moves aside meanwhile.
@@ -278,6 +286,14 @@ JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& ke
     }
     syncFolderOf(jetPath);
     return summary;
+}
+
+void removeStoppedConversions(const QString& targetPath) {
+    const QFileInfo info(targetPath);
+    const QDir folder = info.absoluteDir();
+    for (const QString& name :
+         folder.entryList({temporaryPrefix(targetPath) + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        if (!name.endsWith(QLatin1String("-journal"))) removeDatabaseFiles(folder.filePath(name));
 }
 
 void openJetFileConverted(Connection& cn, const QString& jetPath, const QString& password,

@@ -37,9 +37,14 @@ JetImportSummary convertJetFile(const QString& jetPath, const QString& targetPat
 
 // Converts the Jet file at `jetPath` as convertJetFile does and puts the new database at that same path;
 // the Jet original stays as `keptPath` (which must not exist). The path names the Jet file or the finished
-// new one at every moment. On failure the Jet file is unchanged at `jetPath` and nothing is at `keptPath`.
+// new one at every moment, and the new one has the Jet file's permissions. On failure the Jet file is
+// unchanged at `jetPath` and nothing is at `keptPath`.
 JetImportSummary convertJetFileInPlace(const QString& jetPath, const QString& keptPath,
                                        const QString& password, const JetImportSchema& schema);
+
+// Removes what conversions into `targetPath` left beside it when they were stopped midway (a killed
+// program); only while no other conversion into that path can be running.
+void removeStoppedConversions(const QString& targetPath);
 
 class Connection;
 

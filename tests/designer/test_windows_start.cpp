@@ -184,6 +184,31 @@ TEST_F(WindowsStart, AKeptOriginalOfAnEarlierConversionStays) {
     EXPECT_TRUE(progress.prompts.last().endsWith(QStringLiteral("Corvane.cfg.2.jet")));
 }
 
+// The converted file is used as the Windows file was: shared by a group, or read-only.
+TEST_F(WindowsStart, TheConvertedFileKeepsThePermissionsOfTheOriginal) {
+    for (QFile::Permissions p : {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup,
+                                 QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther}) {
+        for (const QString& n : zqtest::filesIn(folder)) QFile::remove(QDir(folder).filePath(n));
+        ASSERT_TRUE(zqtest::placeJetFixture("project.mdb", file));
+        ASSERT_TRUE(QFile::setPermissions(file, p));
+        ASSERT_EQ(start().kind, OpenOutcome::Opened);
+        constexpr int kOwnerGroupOther = 0x7077; // without Qt's bits for the current user
+        EXPECT_EQ(QFile::permissions(file) & kOwnerGroupOther, p & kOwnerGroupOther);
+        EXPECT_EQ(zq::db::jetVersionOfFile(file), zq::db::JetVersion::None);
+        zq::closeProject(cnMain);
+    }
+}
+
+// A program killed in the middle of a conversion left its half-made file; the next conversion clears it.
+TEST_F(WindowsStart, WhatAStoppedConversionLeftIsClearedByTheNext) {
+    ASSERT_TRUE(zqtest::placeJetFixture("start.mdb", file));
+    const QString left = QDir(folder).filePath(".Corvane.cfg.converting-0badf00d");
+    ASSERT_TRUE(zqtest::writeFileBytes(left, "half"));
+    ASSERT_TRUE(zqtest::writeFileBytes(left + "-journal", "half"));
+    ASSERT_EQ(start().kind, OpenOutcome::Opened);
+    EXPECT_EQ(zqtest::filesIn(folder), (QStringList{"Corvane.cfg", "Corvane.cfg.jet", "Corvane.cfg.lock"}));
+}
+
 // While one program converts, another one starting waits and then opens the finished file; two starting
 // together convert it once.
 TEST_F(WindowsStart, ProgramsStartingDuringAConversionOpenOnlyTheFinishedFile) {
