@@ -184,6 +184,31 @@ TEST_F(WindowsStart, AKeptOriginalOfAnEarlierConversionStays) {
     EXPECT_TRUE(progress.prompts.last().endsWith(QStringLiteral("Corvane.cfg.2.jet")));
 }
 
+// A Windows file put in place while another program still has the project open is not converted under its
+// feet: the start waits for it, then says so, and the file stays as it was.
+TEST_F(WindowsStart, NoConversionWhileAnotherProgramHasTheProjectOpen) {
+    zq::createStartingDatabase(file, zqtest::databasePassword());
+    zqtest::ChildProgram running("hold", file);
+    ASSERT_EQ(running.readLine(), "ready");
+    ASSERT_TRUE(zqtest::placeJetFixture("project.mdb", file));
+    const QByteArray before = zqtest::readBytes(file);
+    try {
+        zq::openProjectAtStart(cnMain, file, zqtest::databasePassword(), &progress);
+        ADD_FAILURE() << "converted while another program had the project open";
+    } catch (const zq::db::DbError& e) {
+        EXPECT_EQ(e.kind(), zq::db::DbErrorKind::Busy);
+        EXPECT_EQ(e.text(), QStringLiteral("另一个程序正在使用项目数据库，不能转换，请关闭所有的ZQ程序后重试: ") + file);
+    }
+    EXPECT_FALSE(cnMain.isOpen());
+    EXPECT_FALSE(zq::projectInUseLock().isHeld());
+    EXPECT_EQ(zqtest::readBytes(file), before);
+    EXPECT_EQ(zqtest::filesIn(folder), (QStringList{"Corvane.cfg", "Corvane.cfg.lock"}));
+    EXPECT_TRUE(running.finish());
+    // Once it has ended, the next start converts.
+    EXPECT_EQ(start().kind, OpenOutcome::Opened);
+    EXPECT_EQ(zqtest::readBytes(file + ".jet"), before);
+}
+
 // The converted file is used as the Windows file was: shared by a group, or read-only.
 TEST_F(WindowsStart, TheConvertedFileKeepsThePermissionsOfTheOriginal) {
     for (QFile::Permissions p : {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup,
