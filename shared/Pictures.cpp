@@ -1,4 +1,4 @@
-// Picture loading by content and the stretched-picture cache.
+// Picture loading by content, the decoded-picture cache and the stretched-picture cache.
 #include "Pictures.h"
 
 #include "Helpers.h"
@@ -6,7 +6,9 @@
 
 #include <QBuffer>
 #include <QCache>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace zq {
@@ -41,13 +43,40 @@ QCache<StretchKey, QImage>& stretchCache() {
     return cache;
 }
 
+// A decoded file, known by its path, size and modification time: a rewritten file is read again.
+struct DecodedFile {
+    qint64 size;
+    QDateTime modified;
+    QImage picture;
+};
+
+// Cost in kilobytes; 16 MB of decoded pictures. Buttons of one template mostly share a few files.
+QCache<QString, DecodedFile>& decodedCache() {
+    static QCache<QString, DecodedFile> cache(16 * 1024);
+    return cache;
+}
+
 } // namespace
 
 QImage loadPicture(const QString& storedPath) {
     if (storedPath.trimmed().isEmpty()) return {};
-    QFile file(NativePath(storedPath));
+    const QString path = NativePath(storedPath);
+    const QFileInfo info(path);
+    if (!info.isFile()) return {};
+    const QString key = info.absoluteFilePath();
+    if (DecodedFile* hit = decodedCache().object(key);
+        hit && hit->size == info.size() && hit->modified == info.lastModified())
+        return hit->picture;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return readImage(&file);
+    QImage picture = readImage(&file);
+    if (picture.isNull()) {
+        decodedCache().remove(key);
+        return {};
+    }
+    decodedCache().insert(key, new DecodedFile{info.size(), info.lastModified(), picture},
+                          qMax<qint64>(1, picture.sizeInBytes() / 1024));
+    return picture;
 }
 
 QImage loadPictureData(const QByteArray& data) {

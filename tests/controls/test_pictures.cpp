@@ -70,6 +70,28 @@ TEST_F(PicturesTest, MissingOrUnreadableFilesGiveNoPicture) {
     EXPECT_EQ(zq::loadPictureData(bmp).size(), QSize(12, 8));
 }
 
+TEST_F(PicturesTest, AFileReadAgainIsSharedUntilItChanges) {
+    const QString file = write("Template/Default/Btn.JPG", encoded(sample, "BMP"));
+    const QImage first = zq::loadPicture(file);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(zq::loadPicture(file).cacheKey(), first.cacheKey()) << "twelve buttons, one decoded picture";
+
+    // Rewritten with another picture of the same byte size: the later modification time tells.
+    const QImage other = ctltest::framedPicture({12, 8}, QColor(200, 10, 10), QColor(0, 0, 255), 2);
+    write("Template/Default/Btn.JPG", encoded(other, "BMP"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(zq::loadPicture(file).pixelColor(6, 4), QColor(200, 10, 10));
+
+    // Cut short: no picture, and not the one read before.
+    write("Template/Default/Btn.JPG", encoded(other, "BMP").left(30));
+    EXPECT_TRUE(zq::loadPicture(file).isNull());
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(zq::loadPicture(file).isNull());
+}
+
 TEST(Stretch, ExactStretchKeepsColoursAndIsShared) {
     QImage pic = ctltest::framedPicture({10, 10}, Qt::blue, QColor(255, 0, 255), 1);
     QImage a = zq::stretchedPicture(pic, {100, 40}, true);
