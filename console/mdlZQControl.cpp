@@ -164,7 +164,8 @@ StartResult StartUp(const StartOptions& options) {
     auto* drag = new SplashDrag(splash);
     QCoreApplication::processEvents();
 
-    gSourcePath = GetRegSetting(Reg::SourcePath);
+    QString sourceProblem;
+    gSourcePath = StartingSourcePath(&sourceProblem);
     frmMain* main = nullptr;
     auto fail = [&](const QString& description) {
         // The main window's load hid the splash window: it comes back so the reason is seen.
@@ -181,6 +182,7 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
+        if (!sourceProblem.isEmpty()) return fail(sourceProblem);
         cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
