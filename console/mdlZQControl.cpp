@@ -15,6 +15,7 @@
 #include "frmSetVol.h"
 #include "frm提示关机.h"
 #include "frmSplash.h"
+#include "db/OpenAhead.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
 #include "ui/Fonts.h"
@@ -183,7 +184,10 @@ StartResult StartUp(const StartOptions& options) {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
         if (!sourceProblem.isEmpty()) return fail(sourceProblem);
-        cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        if (options.openAhead)
+            options.openAhead->open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        else
+            cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
@@ -286,6 +290,16 @@ StartResult StartUp(const StartOptions& options) {
 }
 
 int Main(int argc, char** argv) {
+    // The key derivation of the project database is the longest step of the start: it runs on a helper
+    // thread while the window system starts and the splash is drawn; StartUp then takes the connection.
+    std::unique_ptr<db::OpenAhead> openAhead;
+    if (const os::Installation& inst = os::Installation::current(); inst.isLoaded()) {
+        QString problem;
+        const QString folder = StartingSourcePath(&problem);
+        if (problem.isEmpty())
+            openAhead =
+                std::make_unique<db::OpenAhead>(cnMain, projectDatabasePath(folder), inst.databasePassword());
+    }
     QApplication app(argc, argv);
     beginProgram(Program::Console, QStringLiteral("ZQConsole"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
@@ -300,7 +314,9 @@ int Main(int argc, char** argv) {
         return w->windowTitle() == kConsoleCaption && (w->isVisible() || w->isMinimized());
     });
 
-    StartResult started = StartUp();
+    StartOptions options;
+    options.openAhead = openAhead.get();
+    StartResult started = StartUp(options);
     switch (started.status) {
     case StartResult::Ended:
         return 0;
