@@ -174,6 +174,9 @@ public:
     static QString bin(const QString& name) { return QDir(kBinDir).filePath(name); }
 
     std::optional<Sample> measure(const Subject& s) {
+        // The previous program's end (its windows, its memory) is the display's and the kernel's work for a
+        // while after it is gone: each start meets a quiet machine, as a user's does.
+        QThread::msleep(500);
         QProcessEnvironment env = env_;
         env.insert(QStringLiteral("ZQ_STARTUP_PROBE"), s.captions.join(QLatin1Char('|')));
         QProcess p;
