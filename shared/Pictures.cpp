@@ -80,11 +80,13 @@ struct DecodedFile {
     QImage picture;
 };
 
-// Cost in kilobytes; 16 MB of decoded pictures. Buttons of one template mostly share a few files.
+// Cost in kilobytes; 8 MB of decoded pictures. Buttons of one template mostly share a few files; a large
+// picture (a window's background, stretched to its window anyway) is not kept.
 QCache<QString, DecodedFile>& decodedCache() {
-    static QCache<QString, DecodedFile> cache(16 * 1024);
+    static QCache<QString, DecodedFile> cache(8 * 1024);
     return cache;
 }
+constexpr qint64 kLargestKeptKilobytes = 256;
 
 } // namespace
 
@@ -104,8 +106,11 @@ QImage loadPicture(const QString& storedPath) {
         decodedCache().remove(key);
         return {};
     }
-    decodedCache().insert(key, new DecodedFile{info.size(), info.lastModified(), picture},
-                          qMax<qint64>(1, picture.sizeInBytes() / 1024));
+    const qint64 kilobytes = qMax<qint64>(1, picture.sizeInBytes() / 1024);
+    if (kilobytes <= kLargestKeptKilobytes)
+        decodedCache().insert(key, new DecodedFile{info.size(), info.lastModified(), picture}, kilobytes);
+    else
+        decodedCache().remove(key);
     return picture;
 }
 
