@@ -8,6 +8,7 @@
 #include "PanelState.h"
 #include "Settings.h"
 #include "frmPSet.h"
+#include "HelpPage.h"
 #include "Helpers.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
@@ -71,7 +72,8 @@ frmPanel::frmPanel() {
     mnuWrite = transfer->addAction(QStringLiteral("写入面板设置"), this, &frmPanel::mnuWriteSet_Click);
     mnuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("帮助主题"));
+    // F1 in the window opens the help page as the menu item does.
+    help->addAction(QStringLiteral("帮助主题"), QKeySequence(Qt::Key_F1), this, [this] { ShowHelpPage(this); });
     help->addAction(QStringLiteral("关于ZQ36面板编程设计"), this, &frmPanel::mnuAbout_Click);
 
     for (int t = 0; t < 3; ++t) buildPanel(t);
