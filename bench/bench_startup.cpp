@@ -1,5 +1,6 @@
 // Start-up of the three programs on a demo project beside a bare Qt Widgets window, and one key derivation.
-//   bench_startup [--runs N]      (default 7 runs of each, interleaved, after one warm-up run)
+//   bench_startup [--runs N] [--bin FOLDER]   (7 runs of each by default, interleaved, after a warm-up run;
+//                                            FOLDER: the programs of another build, to compare)
 // Uses the display in DISPLAY, or an Xvfb of its own when there is none; needs xdotool for ZQPanel's login.
 // BENCH_STARTUP_STDERR=1 lets the programs' error output through.
 #include "db/Connection.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-const QString kBinDir = QStringLiteral(ZQ_BIN_DIR);
+// The programs measured: this build's, or those of the folder given with --bin (another build to compare).
+QString kBinDir = QStringLiteral(ZQ_BIN_DIR);
 const QString kBenchDir = QStringLiteral(ZQ_BENCH_DIR);
 
 struct Subject {
@@ -241,10 +243,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 7;
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--runs"))
-        runs = std::max(1, args[2].toInt());
-    else if (args.size() != 1)
-        die(QStringLiteral("usage: bench_startup [--runs N]"));
+    for (int i = 1; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) die(QStringLiteral("usage: bench_startup [--runs N] [--bin FOLDER]"));
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--bin"))
+            kBinDir = QDir(args[i + 1]).absolutePath();
+        else
+            die(QStringLiteral("usage: bench_startup [--runs N] [--bin FOLDER]"));
+    }
 
     Display display;
     Bench bench;
