@@ -168,6 +168,7 @@ StartResult StartUp(const StartOptions& options) {
     QString sourceProblem;
     gSourcePath = StartingSourcePath(&sourceProblem);
     frmMain* main = nullptr;
+    std::unique_ptr<frmMain> built;
     auto fail = [&](const QString& description) {
         // The main window's load hid the splash window: it comes back so the reason is seen.
         if (main) main->hide();
@@ -184,10 +185,14 @@ StartResult StartUp(const StartOptions& options) {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
         if (!sourceProblem.isEmpty()) return fail(sourceProblem);
-        if (options.openAhead)
+        if (options.openAhead) {
+            // The main window is built while the key derivation ends on the helper thread; it needs no
+            // database and stays hidden until its load below.
+            built = std::make_unique<frmMain>(options.timings);
             options.openAhead->open(projectDatabasePath(gSourcePath), inst.databasePassword());
-        else
+        } else {
             cnMain.open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        }
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
@@ -246,7 +251,7 @@ StartResult StartUp(const StartOptions& options) {
         }
 
         gCurrentTemplateID = startTemplateId(GetSysSetting(setting::DefaultTemplate));
-        main = new frmMain(options.timings);
+        main = built ? built.release() : new frmMain(options.timings);
         main->setAttribute(Qt::WA_DeleteOnClose);
         InitControllerFrames(main->link->frames, main->link->localQueue, main->commands->network.queue);
         gControllerVersion = ReadControllerVersion(2);
