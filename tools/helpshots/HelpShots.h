@@ -42,7 +42,7 @@ inline void settle(int ms = 150) {
 // message boxes are answered with OK (their texts go to the error output).
 class DemoSandbox {
 public:
-    DemoSandbox(int argc, char** argv, int controllerModel) {
+    explicit DemoSandbox(int controllerModel) {
         const QStringList args = QCoreApplication::arguments();
         if (args.size() != 3) fail(QStringLiteral("usage: %1 ZQControl.conf OUTDIR").arg(args.value(0)));
         os::Installation inst;
@@ -75,8 +75,6 @@ public:
         gSourcePath = folder();
         SaveRegSetting(Reg::SourcePath, folder());
         SaveRegSetting(Reg::Version, QString::number(controllerModel));
-        (void)argc;
-        (void)argv;
     }
     QString folder() const { return dir_.path(); }
 

@@ -12,7 +12,7 @@ using namespace zq;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     beginProgram(Program::Console, QStringLiteral("ZQConsole"));
-    helpshots::DemoSandbox sandbox(argc, argv, 2);
+    helpshots::DemoSandbox sandbox(2);
     // The controller on a simulated port, so the window shows a linked controller's status.
     sim::Simulator controller;
     if (!controller.start(QDir(sandbox.folder()).filePath(QStringLiteral("ttyZQ"))))

@@ -32,7 +32,7 @@ template <class Editor> void chooseFirst(QListWidget* list, Editor* editor, void
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     beginProgram(Program::Maker, QStringLiteral("ZQMaker"));
-    helpshots::DemoSandbox sandbox(argc, argv, 2);
+    helpshots::DemoSandbox sandbox(2);
     gControllerVersion = 2;
     maker::InitControllerFrames();
 

@@ -15,7 +15,7 @@ using namespace zq;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     beginProgram(Program::Panel, QStringLiteral("ZQPanel"));
-    helpshots::DemoSandbox sandbox(argc, argv, 2);
+    helpshots::DemoSandbox sandbox(2);
     panel::StartOptions options;
     options.runLogin = [](frmLogin& login) { login.LoginSucceeded = true; };
     options.runSetDialog = [&](panel::frmPSet& dialog) {
