@@ -1,7 +1,9 @@
+// What every program's Main does first: its name, fonts, message titles and the start-up probe.
 #include "ProgramStart.h"
 
 #include "ui/Fonts.h"
 #include "ui/MsgBox.h"
+#include "ui/StartupProbe.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,6 +15,7 @@ void beginProgram(Program program, const QString& name) {
     setCurrentProgram(program);
     ui::installFontSubstitutions();
     ui::setMsgBoxTitle(name);
+    ui::StartupProbe::installFromEnvironment();
 }
 
 void bringForwardOnActivation(ui::SingleInstance& instance, std::function<bool(QWidget*)> matches) {
