@@ -3,6 +3,10 @@
 
 #include "db/OpenAhead.h"
 
+#include <mutex>
+#include <thread>
+#include <vector>
+
 using zq::db::Connection;
 using zq::db::DbError;
 using zq::db::DbErrorKind;
@@ -74,6 +78,33 @@ TEST_F(OpenAheadTest, LeftUnusedItWaitsForItsThreadBeforeGoing) {
     { OpenAhead ahead(cn, path("a.cfg"), kPassword); }
     ASSERT_TRUE(cn.isOpen()) << "the open ended before the object went";
     EXPECT_EQ(nameIn(cn), "a.cfg");
+}
+
+TEST_F(OpenAheadTest, AFailedOpenAheadIsDoneAgainOnTheCallersThread) {
+    // The start-up's own open (the in-use mark, the page check, any work it shows on the splash) then runs
+    // where it would have run without the helper thread.
+    std::vector<std::thread::id> threads;
+    std::mutex m;
+    OpenAhead::Opener opener = [&](Connection& cn, const QString& p, const QString& pw) {
+        {
+            std::lock_guard<std::mutex> hold(m);
+            threads.push_back(std::this_thread::get_id());
+        }
+        cn.open(p, pw);
+    };
+    Connection cn;
+    OpenAhead ahead(cn, path("a.cfg"), "wrong", opener);
+    EXPECT_THROW(ahead.open(path("a.cfg"), "wrong"), DbError);
+    ASSERT_EQ(threads.size(), 2u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(threads[1], std::this_thread::get_id());
+
+    Connection good;
+    threads.clear();
+    OpenAhead once(good, path("a.cfg"), kPassword, opener);
+    once.open(path("a.cfg"), kPassword);
+    EXPECT_EQ(threads.size(), 1u) << "a good open ahead is taken as it is";
+    EXPECT_EQ(nameIn(good), "a.cfg");
 }
 
 } // namespace
