@@ -3,6 +3,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
 #include "ui/StartupProbe.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ void beginProgram(Program program, const QString& name) {
     QApplication::setApplicationName(name);
     setCurrentProgram(program);
     ui::installFontSubstitutions();
+    ui::installChineseQtTexts();
     ui::setMsgBoxTitle(name);
     ui::StartupProbe::installFromEnvironment();
 }

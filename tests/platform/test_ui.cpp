@@ -5,12 +5,15 @@
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
 #include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,6 +69,20 @@ TEST(FileDialog, ASaveDialogTakesAnExistingFileWithoutAQuestion) {
     driver.stop();
     EXPECT_FALSE(asked);
     EXPECT_EQ(chosen, existing);
+}
+
+// Qt's own dialogs speak the users' language: no English "Save", "Look in:" or "OK".
+TEST(QtTexts, QtsOwnDialogsShowChineseTexts) {
+    ASSERT_TRUE(installChineseQtTexts()) << "Qt's zh_CN translation is not installed";
+    QFileDialog dialog(nullptr, QStringLiteral("保存红外码"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList texts;
+    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("保存")).size() == 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("取消")).size() == 1) << texts.join('|').toStdString();
 }
 
 TEST(Geometry, TwipsAndPixels) {
