@@ -201,8 +201,9 @@ bool AlsaMixer::watch(std::function<void()> changed) {
             if (!(p.events & event)) continue;
             auto n = std::make_unique<QSocketNotifier>(p.fd, type);
             const int fd = p.fd;
+            const short wanted = event; // clang 14 cannot capture a structured binding
             QObject::connect(n.get(), &QSocketNotifier::activated, n.get(),
-                             [this, fd, event] { descriptorReady(fd, event); });
+                             [this, fd, wanted] { descriptorReady(fd, wanted); });
             notifiers_.push_back(std::move(n));
         }
     }

@@ -17,6 +17,8 @@
 #include "frmSetVol.h"
 #include "frm提示关机.h"
 #include "frmSplash.h"
+#include "db/JetFile.h"
+#include "db/OpenAhead.h"
 #include "os/Installation.h"
 #include "os/RegistrySettings.h"
 #include "ui/Fonts.h"
@@ -173,8 +175,10 @@ StartResult StartUp(const StartOptions& options) {
     auto* drag = new SplashDrag(splash);
     QCoreApplication::processEvents();
 
-    gSourcePath = GetRegSetting(Reg::SourcePath);
+    QString sourceProblem;
+    gSourcePath = StartingSourcePath(&sourceProblem);
     frmMain* main = nullptr;
+    std::unique_ptr<frmMain> built;
     auto fail = [&](const QString& description) {
         // The main window's load hid the splash window: it comes back so the reason is seen.
         if (main) main->hide();
@@ -190,7 +194,15 @@ StartResult StartUp(const StartOptions& options) {
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) return fail(inst.error());
-        openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword(), splash);
+        if (!sourceProblem.isEmpty()) return fail(sourceProblem);
+        if (options.openAhead) {
+            // The main window is built while the key derivation ends on the helper thread; it needs no
+            // database and stays hidden until its load below.
+            built = std::make_unique<frmMain>(options.timings);
+            options.openAhead->open(projectDatabasePath(gSourcePath), inst.databasePassword());
+        } else {
+            openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword(), splash);
+        }
 
         gCaptureCardType = settingNumber(setting::CaptureCardType);
         gVideoDisplayMode = settingNumber(setting::VideoDisplayMode);
@@ -249,7 +261,7 @@ StartResult StartUp(const StartOptions& options) {
         }
 
         gCurrentTemplateID = startTemplateId(GetSysSetting(setting::DefaultTemplate));
-        main = new frmMain(options.timings);
+        main = built ? built.release() : new frmMain(options.timings);
         main->setAttribute(Qt::WA_DeleteOnClose);
         InitControllerFrames(main->link->frames, main->link->localQueue, main->commands->network.queue);
         gControllerVersion = ReadControllerVersion(2);
@@ -293,6 +305,21 @@ StartResult StartUp(const StartOptions& options) {
 }
 
 int Main(int argc, char** argv) {
+    // The key derivation of the project database is the longest step of the start: it runs on a helper
+    // thread while the window system starts and the splash is drawn; StartUp then takes the connection.
+    std::unique_ptr<db::OpenAhead> openAhead;
+    if (const os::Installation& inst = os::Installation::current(); inst.isLoaded()) {
+        QString problem;
+        const QString folder = StartingSourcePath(&problem);
+        // A Windows project database is converted on the user-interface thread, where the splash tells of it.
+        const QString path = projectDatabasePath(folder);
+        if (problem.isEmpty() && db::jetVersionOfFile(path) == db::JetVersion::None)
+            openAhead = std::make_unique<db::OpenAhead>(
+                cnMain, path, inst.databasePassword(),
+                [](db::Connection& cn, const QString& p, const QString& password) {
+                    openProjectAtStart(cn, p, password);
+                });
+    }
     QApplication app(argc, argv);
     beginProgram(Program::Console, QStringLiteral("ZQConsole"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
@@ -307,7 +334,9 @@ int Main(int argc, char** argv) {
         return w->windowTitle() == kConsoleCaption && (w->isVisible() || w->isMinimized());
     });
 
-    StartResult started = StartUp();
+    StartOptions options;
+    options.openAhead = openAhead.get();
+    StartResult started = StartUp(options);
     switch (started.status) {
     case StartResult::Ended:
         return 0;

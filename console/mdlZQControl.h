@@ -11,6 +11,10 @@ class frmMain;
 class frmMenu;
 class frmSplash;
 
+namespace zq::db {
+class OpenAhead;
+}
+
 namespace zq::console {
 
 // The splash window while start-up shows it, else null.
@@ -22,6 +26,8 @@ struct StartOptions {
     std::function<void(frmLogin&)> runLogin;
     // The PC functions on this computer (volume, CD tray, shutdown); tests leave them out.
     bool pcFunctions = true;
+    // The project database's open, begun before the application object (else StartUp opens it).
+    db::OpenAhead* openAhead = nullptr;
 };
 
 struct StartResult {

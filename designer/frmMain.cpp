@@ -4,6 +4,7 @@
 #include "AdminMenus.h"
 #include "Artwork.h"
 #include "Globals.h"
+#include "HelpPage.h"
 #include "Helpers.h"
 #include "PropertySheet.h"
 #include "Settings.h"
@@ -20,9 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -35,7 +33,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 using zq::ui::MsgBox;
 
@@ -444,11 +441,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::mnuHelpContents_Click() {
-    QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/ZQhelp.html"));
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        MsgBox(QStringLiteral("没有安装帮助文件 ") + help, zq::ui::vbExclamation, {}, this);
-}
+void frmMain::mnuHelpContents_Click() { zq::ShowHelpPage(this); }
 
 void frmMain::mnuHelpAbout_Click() {
     QString version = QStringLiteral("%1.%2.%3")

@@ -169,7 +169,6 @@ void frmSys::cmdBakFile_Click() {
     call.directory = txtBakFile->text().isEmpty() ? programFolder : txtBakFile->text();
     call.filter = QStringLiteral("系统备份文件(*.bak) (*.bak);;所有文件(*.*) (*)");
     // An existing backup is chosen for a restore: the dialog asks nothing, the backup asks.
-    call.confirmOverwrite = false;
     const QString chosen = ui::chooseFile(call, this);
     if (chosen.isEmpty()) return;
     txtBakFile->setText(chosen);

@@ -194,11 +194,22 @@ int Main(int argc, char** argv) {
         return app.exec();
     }
 
-    const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    // Without a stored SourcePath, or when it leads nowhere: the default folder, seeded when it is the
+    // user's data folder.
+    const QString fallback = defaultSourcePath();
     const QString stored = GetRegSetting(Reg::SourcePath, QString());
+    QString seedProblem;
     OpenOutcome opened = openProjectDatabase(
-        [&](const QString& path) { openProjectAtStart(cnMain, path, inst.databasePassword(), splash); }, stored,
-        programFolder);
+        [&](const QString& path) {
+            if (path == projectDatabasePath(fallback))
+                seedProblem = seedSourceFolder(fallback, os::programFolder());
+            openProjectAtStart(cnMain, path, inst.databasePassword(), splash);
+        },
+        stored, fallback);
+    if (opened.kind == OpenOutcome::NotFound && !seedProblem.isEmpty()) {
+        splash->showStartFailure(seedProblem);
+        return app.exec();
+    }
     if (opened.kind == OpenOutcome::NotFound) {
         delete splash;
         showSettingsWithoutDatabase();

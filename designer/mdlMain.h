@@ -23,8 +23,8 @@ struct OpenOutcome {
 };
 
 // open(path) opens the file or throws db::DbError. storedSourcePath is the registry value (empty when
-// missing). A missing file or a rejected password is tried once more in programFolder; a Windows project
-// database with another password is not (NotFound at once).
+// missing). A missing file or a rejected password is tried once more in programFolder (the default folder,
+// defaultSourcePath()); a Windows project database with another password is not (NotFound at once).
 OpenOutcome openProjectDatabase(const std::function<void(const QString&)>& open, const QString& storedSourcePath,
                                 const QString& programFolder);
 

@@ -4,6 +4,7 @@
 #include "RsCodeText.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -28,12 +29,18 @@ const QString& scratchFile() {
 }
 
 void checkRsFile(const QByteArray& file) {
-    const int count = legacyRecordCount(file.size());
-    require(count >= 0, "a record count is not negative");
-    for (int n = 1; n <= count + 1; ++n) {
+    const LegacyCodeFile read = readLegacyCodeFile(file);
+    if (read.status == LegacyCodeFile::Ok) {
+        require(qsizetype(read.records.size()) * kLegacyRecordSize == file.size(), "records are the file");
+        for (const LegacyCodeRecord& r : read.records)
+            require(isSerialSetting(r.BaudCode, r.ParityCode), "a taken record has the library's settings");
+    } else {
+        require(read.records.empty(), "a refused file lists nothing");
+    }
+    const int whole = int(std::min<qsizetype>(file.size() / kLegacyRecordSize, 1 << 20));
+    for (int n = 1; n <= whole + 1; ++n) {
         const std::optional<LegacyCodeRecord> r = legacyRecord(file, n);
-        require(r.has_value() == (qint64(n - 1) * kLegacyRecordSize < file.size()), "a record exists where it starts");
-        if (legacyRecordComplete(file.size(), n)) require(r.has_value(), "a whole record reads");
+        require(r.has_value() == (n <= whole), "a record reads exactly when the file holds it whole");
         if (!r) continue;
         const LegacyBytes b = legacyCodeBytes(r->CodeText);
         if (b.kind == LegacyBytes::Bytes) require(b.bytes.size() <= 256, "a record's code is at most its field");

@@ -1,6 +1,6 @@
 #include "frmPanel.h"
 
-#include "AboutAndHelp.h"
+#include "AboutBox.h"
 #include "Artwork.h"
 #include "Globals.h"
 #include "PanelCommandPages.h"
@@ -10,6 +10,7 @@
 #include "PanelState.h"
 #include "Settings.h"
 #include "frmPSet.h"
+#include "HelpPage.h"
 #include "Helpers.h"
 #include "frmPanelArtwork.h"
 #include "os/Installation.h"
@@ -316,7 +317,7 @@ void frmPanel::debugGridToggled(bool shown) {
 }
 
 void frmPanel::mnuHelpIndex_Click() {
-    openHelpPage(this);
+    ShowHelpPage(this);
 }
 
 QString frmPanel::aboutText() {

@@ -32,10 +32,12 @@ StartResult StartUp(const StartOptions& options) {
     splash->prog->hide();
     splash->show();
     QCoreApplication::processEvents();
-    gSourcePath = GetRegSetting(Reg::SourcePath);
+    QString sourceProblem;
+    gSourcePath = StartingSourcePath(&sourceProblem);
     try {
         const os::Installation& inst = os::Installation::current();
         if (!inst.isLoaded()) throw StartFailure{inst.error()};
+        if (!sourceProblem.isEmpty()) throw StartFailure{sourceProblem};
         openProjectAtStart(cnMain, projectDatabasePath(gSourcePath), inst.databasePassword(), splash);
         lngCurrentPSetId = -1;
         lngControllerType = readControllerTypeSetting(1);

@@ -10,6 +10,7 @@ namespace zq {
 
 // The picture of a stored path ("\" separators allowed), recognised by its content whatever the extension
 // says (default pictures are bitmaps under .JPG names). A missing or unreadable file gives a null image.
+// A small picture read before and unchanged since (size, modification time) gives the same shared image.
 QImage loadPicture(const QString& storedPath);
 // The same for picture bytes held in memory.
 QImage loadPictureData(const QByteArray& data);

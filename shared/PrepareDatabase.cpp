@@ -377,7 +377,7 @@ void Preparation::rewritePanels(const QString& oldFolder) {
         step(i, count);
         if (rs.isNull(QStringLiteral("Picture"))) continue;
         const QString old = rs.text(QStringLiteral("Picture"));
-        const QString now = ReplaceLeadingFolder(old, oldFolder, sourcePath_);
+        const QString now = StoredPath(ReplaceLeadingFolder(old, oldFolder, sourcePath_));
         if (now == old) continue;
         exec(QStringLiteral("UPDATE Panels SET Picture=? WHERE TemplateID=? AND PanelID=?"),
              {now, rs.field(QStringLiteral("TemplateID")), rs.field(QStringLiteral("PanelID"))});
@@ -398,7 +398,7 @@ void Preparation::rewriteButtons(const QString& oldFolder) {
             QVariant v = rs.field(column);
             if (!v.isNull()) {
                 const QString old = v.toString();
-                const QString now = ReplaceLeadingFolder(old, oldFolder, sourcePath_);
+                const QString now = StoredPath(ReplaceLeadingFolder(old, oldFolder, sourcePath_));
                 if (now != old) {
                     v = now;
                     changed = true;
@@ -430,7 +430,7 @@ int Preparation::restorePictures(const QString& oldFolder) {
         const qint64 id = rs.integer(QStringLiteral("ID"));
         QString name = rs.text(QStringLiteral("FileName"));
         if (!oldFolder.isEmpty()) {
-            const QString now = ReplaceLeadingFolder(name, oldFolder, sourcePath_);
+            const QString now = StoredPath(ReplaceLeadingFolder(name, oldFolder, sourcePath_));
             if (now != name) {
                 exec(QStringLiteral("UPDATE SysPicture SET FileName=? WHERE ID=?"), {now, id});
                 name = now;
@@ -452,8 +452,8 @@ int Preparation::restorePictures(const QString& oldFolder) {
             ++failures;
             continue;
         }
-        repoint(name, fallback);
-        if (target != name) repoint(target, fallback);
+        repoint(name, StoredPath(fallback));
+        if (target != name) repoint(target, StoredPath(fallback));
     }
     return failures;
 }

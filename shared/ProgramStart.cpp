@@ -1,7 +1,10 @@
+// What every program's Main does first: its name, fonts, message titles and the start-up probe.
 #include "ProgramStart.h"
 
 #include "ui/Fonts.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
+#include "ui/StartupProbe.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,7 +15,9 @@ void beginProgram(Program program, const QString& name) {
     QApplication::setApplicationName(name);
     setCurrentProgram(program);
     ui::installFontSubstitutions();
+    ui::installChineseQtTexts();
     ui::setMsgBoxTitle(name);
+    ui::StartupProbe::installFromEnvironment();
 }
 
 void bringForwardOnActivation(ui::SingleInstance& instance, std::function<bool(QWidget*)> matches) {

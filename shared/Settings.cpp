@@ -4,10 +4,13 @@
 #include "Globals.h"
 #include "Helpers.h"
 #include "comm/SerialPort.h"
+#include "os/Installation.h"
 #include "os/RegistrySettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace zq {
 
@@ -71,9 +74,7 @@ QString regName(Reg key) {
 QString regDefault(Reg key) {
     const bool panel = currentProgram() == Program::Panel;
     switch (key) {
-    case Reg::SourcePath:
-        return QCoreApplication::instance() ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
-                                            : QDir::currentPath();
+    case Reg::SourcePath: return defaultSourcePath();
     case Reg::Version: return QStringLiteral("2");
     case Reg::CommPort: return QStringLiteral("1");
     case Reg::PanelType: return panel ? QStringLiteral("1") : QStringLiteral("2");
@@ -94,6 +95,41 @@ QString GetRegSetting(Reg key, const QString& fallback) {
 }
 bool SaveRegSetting(Reg key, const QString& value) { return os::SaveSetting(kApp, kSection, regName(key), value); }
 bool DeleteRegSetting(Reg key) { return os::DeleteSetting(kApp, kSection, regName(key)); }
+
+QString defaultSourcePath(const QString& programFolder) {
+    const QString folder = QDir::toNativeSeparators(programFolder);
+    if (QFileInfo(projectDatabasePath(folder)).isFile()) return folder;
+    if (os::shippedFilePath(QFileInfo(projectDatabasePath(folder)).fileName(), programFolder).isEmpty())
+        return folder;
+    return os::userDataFolder();
+}
+
+QString defaultSourcePath() { return defaultSourcePath(os::programFolder()); }
+
+QString seedSourceFolder(const QString& folder, const QString& programFolder) {
+    const QString target = projectDatabasePath(folder);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(os::userDataFolder()) || QFileInfo::exists(target)) return {};
+    const QString shipped = os::shippedFilePath(QFileInfo(target).fileName(), programFolder);
+    if (shipped.isEmpty()) return {};
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("不能建立数据文件夹 %1").arg(folder);
+    // Copied under a passing name and renamed, so a program starting at the same time never opens half a file
+    // and neither copy replaces the other.
+    const QString part = target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part))
+        return QStringLiteral("不能把初始的控制配置文件 %1 复制到 %2").arg(shipped, folder);
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(part, target)) QFile::remove(part);
+    return QFileInfo::exists(target) ? QString() : QStringLiteral("不能写入控制配置文件 %1").arg(target);
+}
+
+QString StartingSourcePath(QString* problem) {
+    const QString folder = GetRegSetting(Reg::SourcePath);
+    const QString error = seedSourceFolder(folder, os::programFolder());
+    if (problem) *problem = error;
+    return folder;
+}
 
 int ReadControllerVersion(int fallback) {
     int v = ValInt(GetRegSetting(Reg::Version, QString::number(fallback)));

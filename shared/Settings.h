@@ -54,8 +54,19 @@ enum class Reg {
     AutoHideVolPannel,
 };
 QString regName(Reg key);
-// The program's default of a value (SourcePath: the program's folder).
+// The program's default of a value (SourcePath: defaultSourcePath()).
 QString regDefault(Reg key);
+
+// The default folder of the project database: the program's folder when it holds the database (a build
+// tree, a folder installation) or when no starting database is shipped; else the user's data folder.
+QString defaultSourcePath(const QString& programFolder);
+QString defaultSourcePath();
+// Gives the user's data folder, when `folder` is it and holds no project database, a copy of the shipped
+// starting database. "" when done or nothing was to do, else the reason.
+QString seedSourceFolder(const QString& folder, const QString& programFolder);
+// SourcePath as a program starts with it: the setting, else the default, seeded as above (`problem` gets
+// the reason when the seeding failed).
+QString StartingSourcePath(QString* problem = nullptr);
 QString GetRegSetting(Reg key);
 QString GetRegSetting(Reg key, const QString& fallback);
 bool SaveRegSetting(Reg key, const QString& value);

@@ -22,6 +22,14 @@ namespace {
 QRect twipsRect(int l, int t, int w, int h) {
     return QRect(twipsToPixels(l), twipsToPixels(t), twipsToPixels(w), twipsToPixels(h));
 }
+// Labels on the picture: the text colour only, the background shows through (a palette, not a style sheet,
+// which would cost the start-up a style sheet engine).
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->setAutoFillBackground(false);
+}
 } // namespace
 
 frmSplash::frmSplash(bool showVersionLabel)
@@ -54,12 +62,12 @@ frmSplash::frmSplash(bool showVersionLabel)
     lblShow->installEventFilter(this);
 
     lblPrompt = new QLabel(QStringLiteral("正在加载..."), this);
-    lblPrompt->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    setTextColour(lblPrompt, QColor(0x00, 0x00, 0x00));
     placeLabel(lblPrompt, 765, 3420);
     lblPrompt->hide();
 
     lblErr = new QLabel(QStringLiteral("程序启动错误"), this);
-    lblErr->setStyleSheet(QStringLiteral("color: #ff0000; background: transparent;"));
+    setTextColour(lblErr, QColor(0xff, 0x00, 0x00));
     placeLabel(lblErr, 315, 3420);
     lblErr->hide();
 
@@ -67,7 +75,7 @@ frmSplash::frmSplash(bool showVersionLabel)
     QFont f2(QStringLiteral("宋体"));
     f2.setPointSizeF(10.5);
     Label1->setFont(f2);
-    Label1->setStyleSheet(QStringLiteral("color: #0000c0; background: transparent;"));
+    setTextColour(Label1, QColor(0x00, 0x00, 0xc0));
     Label1->setGeometry(twipsRect(2880, 2730, 2850, 210));
     Label1->setVisible(showVersionLabel);
 

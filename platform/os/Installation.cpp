@@ -1,18 +1,63 @@
-// Reads ZQControl.conf (INI, group [Installation]).
+// Reads ZQControl.conf (INI, group [Installation]); finds the installation's files.
 #include "Installation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace zq::os {
+namespace {
+const QString kInstallationFile = QStringLiteral("ZQControl.conf");
+const QString kSuiteFolder = QStringLiteral("zqcontrol");
+} // namespace
+
+QString programFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).path();
+}
+
+QString installPrefix(const QString& folder) {
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).fileName() != QLatin1String("bin")) return {};
+    return QFileInfo(clean).path();
+}
+
+QStringList installationFileCandidates(const QString& folder) {
+    QStringList out{QDir(folder).filePath(kInstallationFile)};
+    const QString prefix = installPrefix(folder);
+    if (prefix.isEmpty()) return out;
+    // As GNU install directories have it: the configuration of /usr lives in /etc.
+    const QString etc =
+        prefix == QLatin1String("/usr") ? QStringLiteral("/etc") : prefix + QStringLiteral("/etc");
+    out << QDir(etc).filePath(kSuiteFolder + QLatin1Char('/') + kInstallationFile);
+    return out;
+}
+
+QString shippedFilePath(const QString& relative, const QString& folder) {
+    QStringList candidates{QDir(folder).filePath(relative)};
+    if (const QString prefix = installPrefix(folder); !prefix.isEmpty())
+        candidates << QDir(prefix).filePath(QStringLiteral("share/") + kSuiteFolder + QLatin1Char('/') +
+                                            relative);
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile()) return c;
+    return {};
+}
+
+QString userDataFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("ZQControl"));
+}
 
 QString Installation::defaultPath() {
     QString env = qEnvironmentVariable("ZQ_INSTALLATION_FILE");
     if (!env.isEmpty()) return env;
-    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(dir).filePath(QStringLiteral("ZQControl.conf"));
+    const QStringList candidates = installationFileCandidates(programFolder());
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c)) return c;
+    return candidates.front();
 }
 
 bool Installation::load(const QString& path) {
@@ -59,7 +104,13 @@ Installation& storage() {
 
 Installation& Installation::current() {
     Installation& inst = storage();
-    if (!inst.isLoaded() && inst.error().isEmpty()) inst.load(defaultPath());
+    if (!inst.isLoaded() && inst.error().isEmpty() && !inst.load(defaultPath()) &&
+        qEnvironmentVariableIsEmpty("ZQ_INSTALLATION_FILE") && !QFileInfo::exists(inst.path())) {
+        const QStringList places = installationFileCandidates(programFolder());
+        if (places.size() > 1)
+            inst.error_ = QStringLiteral("找不到安装配置文件 %1（查找过 %2）")
+                              .arg(kInstallationFile, places.join(QStringLiteral("、")));
+    }
     return inst;
 }
 

@@ -1,9 +1,24 @@
-// The installation file ZQControl.conf beside the programs: the values an installation sets once.
+// The installation file ZQControl.conf (the values an installation sets once) and where an installation
+// keeps its files: beside the programs (a build tree runs so), else in the installed layout below
+// <prefix> for programs in <prefix>/bin.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zq::os {
+
+// Folder of the running program, also before the application object exists.
+QString programFolder();
+// <prefix> when `folder` is <prefix>/bin, else "".
+QString installPrefix(const QString& folder);
+// ZQControl.conf beside the programs, then in <prefix>/etc/zqcontrol (/etc/zqcontrol for the prefix /usr).
+QStringList installationFileCandidates(const QString& folder);
+// A file the installation ships (the starting project database, help/ZQhelp.html): beside the programs,
+// then in <prefix>/share/zqcontrol. "" when it is in neither place.
+QString shippedFilePath(const QString& relative, const QString& folder = programFolder());
+// The user's data folder of the suite: $XDG_DATA_HOME/ZQControl (default ~/.local/share/ZQControl).
+QString userDataFolder();
 
 class Installation {
 public:
@@ -12,7 +27,8 @@ public:
     const QString& error() const { return error_; }
     const QString& path() const { return path_; }
 
-    // ZQControl.conf in the programs' folder, or the file named by ZQ_INSTALLATION_FILE.
+    // The file named by ZQ_INSTALLATION_FILE, else the first of installationFileCandidates() that exists
+    // (the first when none does).
     static QString defaultPath();
     // The process's installation, loaded once from defaultPath() (or set by a test or a program's start-up).
     static Installation& current();

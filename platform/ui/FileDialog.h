@@ -15,7 +15,8 @@ struct FileDialogCall {
     QString title;
     QString directory;
     QString filter; // "代码文件 (*.irc);;所有文件 (*)"
-    bool confirmOverwrite = true; // a save dialog asks before an existing file is chosen
+    // The suite's save dialogs choose a file to add to or replace after its own checks: none asks first.
+    bool confirmOverwrite = false;
 };
 
 // The chosen path, or empty when the user cancels.

@@ -120,7 +120,7 @@ TEST_F(WindowsRestoreTest, AWindowsBackupShowsItsInformationAndRestoresItsRowsAn
             const QString p = rs.text(QStringLiteral("P"));
             if (p.isEmpty()) continue;
             ++pictures;
-            EXPECT_TRUE(p.startsWith(gSourcePath + QLatin1Char('\\'))) << p.toStdString();
+            EXPECT_TRUE(p.startsWith(zq::StoredPath(gSourcePath) + QLatin1Char('\\'))) << p.toStdString();
             const QString name = p.section(QLatin1Char('\\'), -1).toUpper();
             ASSERT_TRUE(stored.contains(name)) << p.toStdString();
             EXPECT_EQ(readBytes(zq::NativePath(p)), stored.value(name)) << p.toStdString();

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 namespace {
 
@@ -68,6 +69,112 @@ TEST_F(PicturesTest, MissingOrUnreadableFilesGiveNoPicture) {
         EXPECT_TRUE(zq::loadPicture(c).isNull()) << c.toStdString();
     EXPECT_TRUE(zq::loadPictureData(QByteArray("junk")).isNull());
     EXPECT_EQ(zq::loadPictureData(bmp).size(), QSize(12, 8));
+}
+
+TEST_F(PicturesTest, AFileReadAgainIsSharedUntilItChanges) {
+    const QString file = write("Template/Default/Btn.JPG", encoded(sample, "BMP"));
+    const QImage first = zq::loadPicture(file);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(zq::loadPicture(file).cacheKey(), first.cacheKey()) << "twelve buttons, one decoded picture";
+
+    // Rewritten with another picture of the same byte size: the later modification time tells.
+    const QImage other = ctltest::framedPicture({12, 8}, QColor(200, 10, 10), QColor(0, 0, 255), 2);
+    write("Template/Default/Btn.JPG", encoded(other, "BMP"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(zq::loadPicture(file).pixelColor(6, 4), QColor(200, 10, 10));
+
+    // Cut short: no picture, and not the one read before.
+    write("Template/Default/Btn.JPG", encoded(other, "BMP").left(30));
+    EXPECT_TRUE(zq::loadPicture(file).isNull());
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(zq::loadPicture(file).isNull());
+}
+
+// A 24-bit bitmap as older programs wrote them: rows bottom-up (or top-down), each padded to 4 bytes.
+QByteArray bitmapBytes(int width, int height, bool topDown, int bitsPerPixel = 24) {
+    const int stride = (width * 3 + 3) & ~3;
+    QByteArray b(54 + stride * height, '\0');
+    auto put32 = [&b](int at, qint32 v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, b.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, topDown ? -height : height);
+    b[26] = 1;
+    b[28] = char(bitsPerPixel);
+    put32(38, 3780);
+    put32(42, 3780);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int row = topDown ? y : height - 1 - y;
+            char* px = b.data() + 54 + row * stride + x * 3;
+            px[0] = char(x * 40 + 7); // blue
+            px[1] = char(y * 50 + 3); // green
+            px[2] = char(x * y + 100); // red
+        }
+    return b;
+}
+
+QImage readerDecoded(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Bitmaps, TwentyFourBitPicturesReadAsTheImageReaderReadsThem) {
+    struct Row {
+        int width, height;
+        bool topDown;
+    } rows[] = {{1, 1, false}, {3, 2, false}, {5, 4, true}, {4, 3, false}, {17, 16, false}, {2, 7, true}};
+    for (const Row& r : rows) {
+        const QByteArray bytes = bitmapBytes(r.width, r.height, r.topDown);
+        const QImage ours = zq::loadPictureData(bytes);
+        const QImage reference = readerDecoded(bytes);
+        ASSERT_FALSE(reference.isNull()) << r.width << "x" << r.height;
+        EXPECT_EQ(ours.size(), reference.size()) << r.width << "x" << r.height;
+        EXPECT_EQ(ours.format(), QImage::Format_RGB32);
+        EXPECT_EQ(ours, reference) << r.width << "x" << r.height << (r.topDown ? " top-down" : "");
+        EXPECT_EQ(ours.pixelColor(r.width - 1, 0), QColor(100, 3, ((r.width - 1) * 40 + 7) & 0xff))
+            << "the top row comes first";
+    }
+}
+
+TEST(Bitmaps, DamagedBitmapsFareAsWithTheImageReader) {
+    const QByteArray whole = bitmapBytes(8, 8, false);
+    const QByteArray cases[] = {
+        whole.left(54 + 10),  // pixel rows cut short
+        whole.left(53),       // header cut short
+        [&] {                 // a width the data cannot hold
+            QByteArray b = whole;
+            b[19] = char(0x7f);
+            return b;
+        }(),
+    };
+    for (const QByteArray& c : cases) {
+        EXPECT_EQ(zq::loadPictureData(c).isNull(), readerDecoded(c).isNull()) << c.size();
+        EXPECT_EQ(zq::loadPictureData(c).size(), readerDecoded(c).size()) << c.size();
+    }
+    // Other depths go to the image reader.
+    QImage indexed(6, 3, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
+    indexed.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(indexed.save(&buffer, "BMP"));
+    const QImage read = zq::loadPictureData(bytes);
+    EXPECT_EQ(read.size(), QSize(6, 3));
+    EXPECT_EQ(read.pixelColor(5, 2), QColor(200, 100, 0));
 }
 
 TEST(Stretch, ExactStretchKeepsColoursAndIsShared) {

@@ -1,7 +1,7 @@
 // The editor window: key selection on the three panel pictures, the set dialog, start-up with a login, editing
 // a key's commands through the embedded editor, and a download into the simulated wall panel.
 #include "../sim/SimTestSupport.h"
-#include "AboutAndHelp.h"
+#include "AboutBox.h"
 #include "Globals.h"
 #include "JetFixtureRows.h"
 #include "PanelCommandPages.h"
@@ -572,14 +572,14 @@ TEST_F(PanelWindowTest, HelpTopicsOpenTheInstalledHelpPage) {
     openWindow(1);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    const QString page = zq::helpPagePath();
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/ZQhelp.html"));
     const bool installed = QFileInfo::exists(page);
     {
         zqtest::MsgBoxRecorder boxes;
         if (installed) QFile::rename(page, page + QStringLiteral(".away"));
         win->mnuHelpIndex->trigger();
         if (installed) QFile::rename(page + QStringLiteral(".away"), page);
-        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有安装帮助文件 ") + page});
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("没有安装帮助文件 help/ZQhelp.html")});
         EXPECT_TRUE(catcher.urls.isEmpty());
     }
     // The build installs the page beside the programs; this binary's folder gets a copy for the test.

@@ -1,13 +1,24 @@
-// Message boxes, units and colours, Tags, single instance, fonts.
+// Message boxes, file dialogs, units and colours, Tags, single instance, fonts.
 #include "TestSupport.h"
 
+#include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
 #include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +35,54 @@ TEST(MsgBox, HandlerSeesTextIconAndButtonsAndAnswers) {
     EXPECT_EQ(boxes.calls()[0].icon(), vbQuestion);
     EXPECT_EQ(boxes.calls()[0].buttons(), vbYesNo);
     EXPECT_EQ(boxes.calls()[0].title, "ZQ");
+}
+
+// Export and backup dialogs choose a file to write into or over: picking an existing one asks nothing.
+TEST(FileDialog, ASaveDialogTakesAnExistingFileWithoutAQuestion) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("codes.irc"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    bool asked = false, accepted = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                asked = true;
+                box->reject();
+            } else if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                if (std::exchange(accepted, true)) {
+                    d->reject(); // it stayed after the question
+                    continue;
+                }
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(existing); // typed into the name box
+                static_cast<QDialog*>(d)->accept(); // as the Save button does
+            }
+        }
+    });
+    driver.start(20);
+    const QString chosen = chooseFile({FileChoice::Save, QStringLiteral("保存红外码"), dir.path(),
+                                       QStringLiteral("(*.irc)红外码文件 (*.irc)")});
+    driver.stop();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(chosen, existing);
+}
+
+// Qt's own dialogs speak the users' language: no English "Save", "Look in:" or "OK".
+TEST(QtTexts, QtsOwnDialogsShowChineseTexts) {
+    ASSERT_TRUE(installChineseQtTexts()) << "Qt's zh_CN translation is not installed";
+    QFileDialog dialog(nullptr, QStringLiteral("保存红外码"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList texts;
+    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("保存")).size() == 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("取消")).size() == 1) << texts.join('|').toStdString();
 }
 
 TEST(Geometry, TwipsAndPixels) {

@@ -2,6 +2,7 @@
 #include "PrepareFixtures.h"
 #include "TestSupport.h"
 
+#include "Helpers.h"
 #include "PrepareDatabase.h"
 #include "Settings.h"
 #include "os/PasswordHash.h"
@@ -428,12 +429,12 @@ TEST_F(FirstRun, RewritesOnlyTheLeadingOldFolderInAnyCase) {
     PrepareResult r = prepare();
     ASSERT_EQ(r.status, PrepareStatus::Ready) << r.error.toStdString();
 
-    EXPECT_EQ(panel(0), source + "\\Template\\main.bmp");
-    EXPECT_EQ(panel(1), source + "\\x.bmp");
+    EXPECT_EQ(panel(0), StoredPath(source) + "\\Template\\main.bmp");
+    EXPECT_EQ(panel(1), StoredPath(source) + "\\x.bmp");
     EXPECT_EQ(panel(2), "D:\\OldZQ2\\x.bmp") << "a sibling folder is no match";
     EXPECT_EQ(panel(3), "NULL");
     EXPECT_EQ(panel(4), "");
-    EXPECT_EQ(button(1), source + "\\a.bmp|E:\\D:\\OldZQ\\b.bmp|NULL");
+    EXPECT_EQ(button(1), StoredPath(source) + "\\a.bmp|E:\\D:\\OldZQ\\b.bmp|NULL");
     EXPECT_EQ(sysSetting(setting::IsFirstRun), "1");
     EXPECT_EQ(progress.maximum, 1) << "one Buttons row";
 }
@@ -444,10 +445,10 @@ TEST_F(FirstRun, ARepeatedPreparationDoesNotRewriteTwice) {
     SaveSysSetting(cn, setting::SourcePath, parent);
     addPanel(0, parent + "/main.bmp");
     ASSERT_EQ(prepare().status, PrepareStatus::Ready);
-    EXPECT_EQ(panel(0), source + "/main.bmp");
+    EXPECT_EQ(panel(0), StoredPath(source) + "\\main.bmp");
     SaveSysSetting(cn, setting::IsFirstRun, "0");
     ASSERT_EQ(prepare().status, PrepareStatus::Ready);
-    EXPECT_EQ(panel(0), source + "/main.bmp");
+    EXPECT_EQ(panel(0), StoredPath(source) + "\\main.bmp");
 }
 
 TEST_F(FirstRun, RestoresPicturesAndFallsBackWhereTheyCannotBeWritten) {
@@ -483,12 +484,12 @@ TEST_F(FirstRun, RestoresPicturesAndFallsBackWhereTheyCannotBeWritten) {
 
     // Every row that named the picture, in any case, points at its fallback file.
     const QString fallback = text("SELECT Picture FROM Panels WHERE PanelID=0");
-    EXPECT_TRUE(fallback.startsWith(in("images/LostImage"))) << fallback.toStdString();
-    EXPECT_EQ(fileBytes(fallback), blocked);
+    EXPECT_TRUE(fallback.startsWith(StoredPath(in("images/LostImage")))) << fallback.toStdString();
+    EXPECT_EQ(fileBytes(NativePath(fallback)), blocked);
     EXPECT_EQ(button(1), fallback + "|" + fallback + "|" + fallback);
-    EXPECT_TRUE(button(2).startsWith(source + "\\Template\\Default\\ok.bmp|NULL|" + in("images/LostImage")));
+    EXPECT_TRUE(button(2).startsWith(StoredPath(source) + "\\Template\\Default\\ok.bmp|NULL|" + StoredPath(in("images/LostImage"))));
     EXPECT_EQ(text("SELECT FileName FROM SysPicture WHERE Picture=?", {ok}),
-              source + "\\Template\\Default\\ok.bmp");
+              StoredPath(source) + "\\Template\\Default\\ok.bmp");
     EXPECT_EQ(sysSetting(setting::IsFirstRun), "1");
 }
 
@@ -599,7 +600,7 @@ TEST_F(FirstRun, APictureWrittenNowhereIsCountedAndThePreparationStaysDue) {
     EXPECT_EQ(r.status, PrepareStatus::PicturesMissing);
     EXPECT_EQ(r.failedPictures, 1);
     EXPECT_EQ(fileBytes(in("Template/ok.bmp")), ok);
-    EXPECT_EQ(panel(0), source + "\\Template\\blocked\\lost.bmp") << "its rows keep their path";
+    EXPECT_EQ(panel(0), StoredPath(source) + "\\Template\\blocked\\lost.bmp") << "its rows keep their path";
     EXPECT_EQ(sysSetting(setting::IsFirstRun), "0");
     EXPECT_EQ(GetRegSetting(Reg::Version), "1") << "Version is written only after a full preparation";
     EXPECT_EQ(progress.prompts.last(), "共有 1 个文件没有成功恢复!");

@@ -6,6 +6,9 @@
 #include "Settings.h"
 #include "os/RegistrySettings.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace zq;
 
 namespace {
@@ -106,6 +109,75 @@ TEST_F(SysSettings, ComPortsMapToDevices) {
     ASSERT_TRUE(setComDevicePath(1, "/tmp/sim-pty"));
     EXPECT_EQ(comDevicePath(1), "/tmp/sim-pty");
     EXPECT_EQ(os::GetSetting("ZQControl", "Settings", "comdevice1"), "/tmp/sim-pty");
+}
+
+} // namespace
+
+namespace {
+
+// A program folder and the installed layout around it, with the user's data folder in the test's folder.
+class SourceFolder : public zqtest::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        bin = path("stage/bin");
+        QDir().mkpath(bin);
+        QDir().mkpath(path("stage/share/zqcontrol"));
+        shipped = path("stage/share/zqcontrol/Corvane.cfg");
+        createStartingDatabase(shipped, zqtest::databasePassword());
+    }
+    void TearDown() override {
+        qunsetenv("XDG_DATA_HOME");
+        TempFolderTest::TearDown();
+    }
+    QString bin, shipped;
+};
+
+TEST_F(SourceFolder, DefaultIsTheProgramsFolderWhenItHoldsTheDatabaseElseTheUsersDataFolder) {
+    EXPECT_EQ(defaultSourcePath(bin), path("data/ZQControl")) << "an installed system";
+    QFile::copy(shipped, QDir(bin).filePath("Corvane.cfg"));
+    EXPECT_EQ(defaultSourcePath(bin), bin) << "a build tree, or a folder of its own";
+    EXPECT_EQ(defaultSourcePath(path("elsewhere")), path("elsewhere")) << "nothing shipped: as before";
+}
+
+TEST_F(SourceFolder, TheUsersDataFolderGetsTheStartingDatabaseOnce) {
+    const QString data = path("data/ZQControl");
+    ASSERT_EQ(seedSourceFolder(data, bin), "");
+    const QString copy = QDir(data).filePath("Corvane.cfg");
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo(copy).permissions() & QFile::WriteOwner);
+    {
+        db::Connection cn;
+        cn.open(copy, zqtest::databasePassword());
+        EXPECT_FALSE(cn.isReadOnly());
+        cn.execute("INSERT INTO Settings (Setting, SetValue) VALUES ('Mine', '1')");
+    }
+    // A later start finds the user's database and leaves it as it is.
+    ASSERT_EQ(seedSourceFolder(data, bin), "");
+    db::Connection cn;
+    cn.open(copy, zqtest::databasePassword());
+    EXPECT_EQ(GetSysSetting(cn, "Mine"), "1");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).filter(".part"), QStringList());
+}
+
+TEST_F(SourceFolder, OtherFoldersAreNeverSeeded) {
+    // SourcePath set to a shared folder works as before: a missing database there stays missing.
+    const QString shared = path("shared");
+    QDir().mkpath(shared);
+    EXPECT_EQ(seedSourceFolder(shared, bin), "");
+    EXPECT_FALSE(QFileInfo::exists(QDir(shared).filePath("Corvane.cfg")));
+    // Nothing shipped: nothing to copy, and no folder made.
+    EXPECT_EQ(seedSourceFolder(path("data/ZQControl"), path("plain")), "");
+    EXPECT_FALSE(QFileInfo::exists(path("data/ZQControl")));
+}
+
+TEST_F(SourceFolder, AFolderThatCannotBeMadeIsReported) {
+    QFile blocker(path("data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should go
+    blocker.close();
+    const QString problem = seedSourceFolder(path("data/ZQControl"), bin);
+    EXPECT_TRUE(problem.contains(path("data/ZQControl"))) << problem.toStdString();
 }
 
 } // namespace

@@ -107,4 +107,30 @@ TEST(Splash, FailureShowsItsReasonAndExitUnloads) {
     EXPECT_FALSE(splash->isVisible());
 }
 
+// The texts lie on the picture in their documented colours: prompt black, failure red, version line blue.
+TEST(Splash, TextsKeepTheirColoursOnThePicture) {
+    frmSplash splash(true);
+    splash.setPrompt("正在加载系统数据...");
+    splash.showStartFailure("磁盘错误");
+    splash.show();
+    const QImage shot = splash.grab().toImage();
+    struct Row {
+        QLabel* label;
+        QColor colour;
+    } rows[] = {{splash.lblErr, QColor(0xff, 0, 0)}, {splash.Label1, QColor(0, 0, 0xc0)}};
+    for (const Row& r : rows) {
+        int hits = 0, background = 0;
+        const QRect area = r.label->geometry().intersected(shot.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c == r.colour) ++hits;
+                if (c == splash.palette().color(QPalette::Window)) ++background;
+            }
+        EXPECT_GT(hits, 5) << r.label->text().toStdString();
+        EXPECT_LT(background, area.width() * area.height() / 2)
+            << "the picture shows through " << r.label->text().toStdString();
+    }
+}
+
 } // namespace
