@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -102,7 +103,10 @@ QString jetHeaderPassword(const QByteArray& headerPage, JetVersion version) {
     }
     double created = 0;
     std::memcpy(&created, bytes + kCreationDateOffset, sizeof created);
-    const auto days = static_cast<quint32>(static_cast<qint32>(created));
+    // A hostile header may hold any double here: one outside the days a 32-bit number counts masks with 0.
+    const double whole = std::isfinite(created) ? std::trunc(created) : 0.0;
+    const qint32 day = whole >= double(INT32_MIN) && whole <= double(INT32_MAX) ? static_cast<qint32>(whole) : 0;
+    const auto days = static_cast<quint32>(day);
     const unsigned char mask[4] = {static_cast<unsigned char>(days), static_cast<unsigned char>(days >> 8),
                                    static_cast<unsigned char>(days >> 16),
                                    static_cast<unsigned char>(days >> 24)};
