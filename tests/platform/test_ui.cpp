@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
 #include "ui/SingleInstance.h"
 #include "ui/Tag.h"
 
@@ -13,9 +14,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +69,32 @@ TEST(FileDialog, ASaveDialogTakesAnExistingFileWithoutAQuestion) {
     driver.stop();
     EXPECT_FALSE(asked);
     EXPECT_EQ(chosen, existing);
+}
+
+// The file dialogs and the edit menu of every text box are Qt's own windows: their texts come in Chinese.
+TEST(QtTexts, FileDialogAndEditMenuSpeakChinese) {
+    ASSERT_TRUE(installQtTexts()) << "Qt's Simplified Chinese translation (qt6-translations-l10n) is installed";
+    // An English word left once the access key ("(&N)") and the shortcut after a tab are taken off.
+    auto english = [](QString text) {
+        text = text.section(QLatin1Char('\t'), 0, 0).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
+    };
+    QLineEdit edit(QStringLiteral("文字"));
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    int items = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        ++items;
+        EXPECT_FALSE(english(a->text())) << a->text().toStdString();
+    }
+    EXPECT_GT(items, 0);
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject})
+        EXPECT_FALSE(english(dialog.labelText(label))) << dialog.labelText(label).toStdString();
+    // The title of a dialog that sets none.
+    EXPECT_EQ(QFileDialog::tr("Open"), QStringLiteral("打开"));
 }
 
 TEST(Geometry, TwipsAndPixels) {
