@@ -31,10 +31,9 @@ frmChangePwd::frmChangePwd(QWidget* parent) : QDialog(parent) {
     row(QStringLiteral("原密码"), 0, lblOldPwd, txtOldPwd);
     row(QStringLiteral("新密码"), 1, lblNewPwd1, txtNewPwd1);
     row(QStringLiteral("重复新密码"), 2, lblNewPwd2, txtNewPwd2);
+    // Enter presses the button that has the focus (the boxes' Enter only moves the focus, see eventFilter).
     cmdOk = new QPushButton(QStringLiteral("更改"), this);
-    cmdOk->setAutoDefault(false);
     cmdExit = new QPushButton(QStringLiteral("退出"), this);
-    cmdExit->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk);

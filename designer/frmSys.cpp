@@ -439,6 +439,7 @@ void frmSys::cmdRecover_Click() {
     }
     splash.hide();
     if (main) main->setEnabled(true);
+    zq::designer::ReloadTemplates();
     QApplication::restoreOverrideCursor();
     ui::MsgBox(QStringLiteral("系统恢复成功！"), ui::vbInformation, {}, this);
 }

@@ -128,6 +128,22 @@ void showDesignWindow(QWidget* w, bool show) {
 }
 } // namespace
 
+void ReloadTemplates() {
+    frmMain* main = gMainWindow;
+    if (!main || !main->canvas() || !main->canvas()->showsTemplate()) return;
+    DesignWindows& w = main->designWindows();
+    auto shown = [](QWidget* window) {
+        if (!window) return false;
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        return sub ? sub->isVisible() : window->isVisible();
+    };
+    const bool work = shown(w.work), tool = shown(w.tool), property = shown(w.property);
+    LoadTemplateList();
+    showDesignWindow(w.work, work);
+    showDesignWindow(w.tool, tool);
+    showDesignWindow(w.property, property);
+}
+
 void EnterDesignMode() {
     frmMain* main = gMainWindow;
     if (!main) return;

@@ -39,6 +39,10 @@ void setMainWindow(frmMain* window);
 
 // Fills cboTemplates by name and selects the default template (exactly one template load).
 void LoadTemplateList();
+// After the project database was replaced: the template list and the canvas are read anew, so that nothing
+// on show (and saved from there) belongs to the replaced project. Nothing when no template is on show; the
+// design windows keep their shown or hidden state.
+void ReloadTemplates();
 void EnterDesignMode();
 void LeaveDesignMode();
 

@@ -1,4 +1,4 @@
-// What every program's Main does first: its name, fonts, message titles and the start-up probe.
+// What every program's Main does first: its name, fonts, Qt's texts, message titles and the start-up probe.
 #include "ProgramStart.h"
 
 #include "ui/Fonts.h"
@@ -15,7 +15,7 @@ void beginProgram(Program program, const QString& name) {
     QApplication::setApplicationName(name);
     setCurrentProgram(program);
     ui::installFontSubstitutions();
-    ui::installChineseQtTexts();
+    ui::installQtTexts();
     ui::setMsgBoxTitle(name);
     ui::StartupProbe::installFromEnvironment();
 }

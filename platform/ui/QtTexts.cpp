@@ -1,4 +1,4 @@
-// Qt's zh_CN catalogue from its translations folder, installed into the application.
+// Qt's translation of its own texts, from the Qt installation's translations folder.
 #include "QtTexts.h"
 
 #include <QCoreApplication>
@@ -8,17 +8,18 @@
 
 namespace zq::ui {
 
-bool installChineseQtTexts() {
+bool installQtTexts() {
     static QTranslator* translator = nullptr;
     if (translator) return true;
-    auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete t;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    // "qt" names the catalogue of every Qt module (base, multimedia, serial port).
+    if (!loaded->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
         return false;
     }
-    QCoreApplication::installTranslator(t);
-    translator = t;
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
     return true;
 }
 

@@ -6,11 +6,15 @@
 #include "Settings.h"
 #include "frmSplash.h"
 #include "frmSys.h"
+#include "GraphicButton.h"
+#include "frmWork.h"
+#include "mdlMain.h"
 #include "os/PasswordHash.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -552,4 +556,40 @@ TEST_F(BackupTest, ARestoreWhosePreparationFailsPutsTheOldProjectBack) {
     EXPECT_EQ(projectFiles(dir_.path()), QStringList({"Corvane.cfg", "Corvane.cfg.lock"}))
         << "no copy or previous file left";
     EXPECT_TRUE(main->isEnabled());
+}
+
+// After a restore the canvas and the property window show the restored rows, so the next save cannot write
+// what was on show before the restore back into the restored project.
+TEST_F(BackupTest, ARestoreShowsTheRestoredTemplateAndASaveKeepsIt) {
+    const QString a = picture("a.bmp", Qt::red);
+    panel(0, a);
+    button(1, a, QString(), QString());
+    zq::SaveSysSetting(zq::setting::DefaultTemplate, QStringLiteral("1"));
+    zq::designer::LoadTemplateList();
+    auto* work = static_cast<frmWork*>(main->designWindows().work);
+    ASSERT_TRUE(work && work->Item.count(1));
+    const QString file = path("shown.bak");
+    {
+        auto d = dialog(file);
+        MsgBoxRecorder boxes;
+        d->cmdBakup_Click();
+    }
+    cnMain.execute("UPDATE Buttons SET Caption='改', ButtonLeft=300 WHERE ButtonID=1");
+    cnMain.execute("INSERT INTO Template (TemplateID, Template) VALUES (2, '恢复后没有')");
+    zq::designer::LoadTemplateList();
+    work->Item_MouseDown(1, 1, 0, 0, 0);
+    ASSERT_EQ(work->Item.at(1)->Caption(), QStringLiteral("改"));
+    ASSERT_EQ(main->cboTemplates->count(), 2);
+    {
+        auto d = dialog(file);
+        MsgBoxRecorder boxes({zq::ui::vbOK});
+        d->cmdRecover_Click();
+        ASSERT_EQ(boxes.prompts().last(), QStringLiteral("系统恢复成功！"));
+    }
+    EXPECT_EQ(work->Item.at(1)->Caption(), QStringLiteral("按钮"));
+    EXPECT_EQ(main->cboTemplates->count(), 1) << "a template the backup does not hold is not offered";
+    work->Item_MouseDown(1, 1, 0, 0, 0);
+    property->cmdApply_Click();
+    EXPECT_EQ(value("SELECT Caption FROM Buttons WHERE ButtonID=1").toString(), QStringLiteral("按钮"));
+    EXPECT_EQ(value("SELECT ButtonLeft FROM Buttons WHERE ButtonID=1").toInt(), 0);
 }

@@ -7,6 +7,8 @@
 #include "os/PasswordHash.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace zqtest;
 
@@ -96,4 +98,25 @@ TEST_F(ChangePasswordTest, AWriteThatCannotGetTheLockIsToldAsNotSaved) {
                                            cnMain.path() + QStringLiteral("（database is locked）"));
     EXPECT_TRUE(zq::os::verifyPassword(value("SELECT UserPassword FROM tbUser WHERE UserID=?", {gCurrentUserID}).toByteArray(),
                                        "old"));
+}
+
+// Enter moves from box to box and onto "更改"; Enter there changes the password, as on a focused button.
+TEST_F(ChangePasswordTest, EnterThroughTheBoxesAndOnTheButtonChangesThePassword) {
+    gCurrentUserID = addUser(QStringLiteral("tester"), QVariant(zq::os::hashPassword("old")));
+    MsgBoxRecorder boxes;
+    frmChangePwd d(main.get());
+    d.show();
+    d.txtOldPwd->setFocus();
+    for (const char* typed : {"old", "new", "new"}) {
+        QWidget* box = d.focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(box));
+        QTest::keyClicks(box, QString::fromUtf8(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    ASSERT_EQ(d.focusWidget(), d.cmdOk);
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << "Enter in the boxes only moves on";
+    QTest::keyClick(d.cmdOk, Qt::Key_Return);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("密码更改成功！")});
+    EXPECT_TRUE(zq::os::verifyPassword(
+        value("SELECT UserPassword FROM tbUser WHERE UserID=?", {gCurrentUserID}).toByteArray(), QStringLiteral("new")));
 }

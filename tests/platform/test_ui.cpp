@@ -16,9 +16,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,18 +73,36 @@ TEST(FileDialog, ASaveDialogTakesAnExistingFileWithoutAQuestion) {
     EXPECT_EQ(chosen, existing);
 }
 
-// Qt's own dialogs speak the users' language: no English "Save", "Look in:" or "OK".
-TEST(QtTexts, QtsOwnDialogsShowChineseTexts) {
-    ASSERT_TRUE(installChineseQtTexts()) << "Qt's zh_CN translation is not installed";
-    QFileDialog dialog(nullptr, QStringLiteral("保存红外码"));
+// The file dialogs and the edit menu of every text box are Qt's own windows: their texts come in Chinese.
+TEST(QtTexts, FileDialogAndEditMenuSpeakChinese) {
+    ASSERT_TRUE(installQtTexts()) << "Qt's Simplified Chinese translation (qt6-translations-l10n) is installed";
+    // An English word left once the access key ("(&N)") and the shortcut after a tab are taken off.
+    auto english = [](QString text) {
+        text = text.section(QLatin1Char('\t'), 0, 0).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
+    };
+    QLineEdit edit(QStringLiteral("文字"));
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    int items = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        ++items;
+        EXPECT_FALSE(english(a->text())) << a->text().toStdString();
+    }
+    EXPECT_GT(items, 0);
+
+    QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject})
+        EXPECT_FALSE(english(dialog.labelText(label))) << dialog.labelText(label).toStdString();
+    // The title of a dialog that sets none.
+    EXPECT_EQ(QFileDialog::tr("Open"), QStringLiteral("打开"));
+    // A save dialog's own buttons.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
     QStringList texts;
-    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
-    EXPECT_TRUE(texts.filter(QStringLiteral("保存")).size() == 1) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.filter(QStringLiteral("取消")).size() == 1) << texts.join('|').toStdString();
+    for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons()) texts << b->text();
+    EXPECT_EQ(texts.filter(QStringLiteral("保存")).size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("取消")).size(), 1) << texts.join('|').toStdString();
 }
 
 TEST(Geometry, TwipsAndPixels) {
