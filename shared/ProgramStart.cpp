@@ -1,8 +1,9 @@
-// What every program's Main does first: its name, fonts, message titles and the start-up probe.
+// What every program's Main does first: its name, fonts, Qt's texts, message titles and the start-up probe.
 #include "ProgramStart.h"
 
 #include "ui/Fonts.h"
 #include "ui/MsgBox.h"
+#include "ui/QtTexts.h"
 #include "ui/StartupProbe.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ void beginProgram(Program program, const QString& name) {
     QApplication::setApplicationName(name);
     setCurrentProgram(program);
     ui::installFontSubstitutions();
+    ui::installChineseQtTexts();
     ui::setMsgBoxTitle(name);
     ui::StartupProbe::installFromEnvironment();
 }
