@@ -347,6 +347,31 @@ TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE ID = ?"), {kept}), 1);
 }
 
+// Every text the editor shows is whole: no label cut at its own edge or at the window's.
+TEST_F(PanelWindowTest, EveryLabelOfTheEditorShowsItsWholeText) {
+    for (int type : {1, 2, 0}) {
+        SCOPED_TRACE(type);
+        addSet(40 + type, QStringLiteral("文字"), type);
+        openWindow(40 + type);
+        win->show();
+        QApplication::processEvents();
+        int seen = 0;
+        for (QLabel* label : win->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(win.get()) || label->text().isEmpty() || label->wordWrap()) continue;
+            ++seen;
+            const QString text = label->text().remove(QLatin1Char('&'));
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            EXPECT_LE(widest, label->contentsRect().width()) << text.toStdString();
+            const QRect inWindow(label->mapTo(win.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(win->rect().contains(inWindow)) << text.toStdString();
+        }
+        EXPECT_GT(seen, 0);
+        win.reset();
+    }
+}
+
 TEST_F(PanelWindowTest, PcFunctionIsStoredWithoutParametersAndLeavesHostCommandZeroDeletable) {
     cnMain.execute(QStringLiteral("INSERT INTO HostCommand (HostCommandName) VALUES ('开会')"));
     ASSERT_EQ(cnMain.lastInsertId(), 0); // the counter starts at 0
