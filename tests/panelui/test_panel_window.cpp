@@ -505,6 +505,39 @@ TEST_F(PanelSetDialogTest, NewHeaderIsSavedWithItsModelsAndOpened) {
               1);
 }
 
+// The header shown is the header saved: at the program's start (no set open yet) and after the open set was
+// deleted elsewhere, the dialog shows the first set, and "保存(&S)" renames that set instead of adding an empty
+// one under another number.
+TEST_F(PanelSetDialogTest, SavingTheShownHeaderUpdatesThatSet) {
+    const struct {
+        const char* name;
+        int preselect;
+    } cases[] = {{"no set open yet", -1}, {"the open set is gone", 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSet(1, QStringLiteral("一楼"), 1, 1, false, QDateTime(QDate(2021, 1, 1), QTime(8, 0)));
+        addAction(1, 2, 0, 0, 13, 1);
+        addSet(2, QStringLiteral("二楼"), 2, 2, false, QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        const int chosen = openPset(c.preselect, [&](frmPSet& d) {
+            ASSERT_EQ(d.lstPset->currentItem()->data(Qt::UserRole).toInt(), 1);
+            EXPECT_EQ(d.txtName->text(), QStringLiteral("一楼"));
+            d.txtName->setText(QStringLiteral("一楼东"));
+            d.cmdOk->click();
+            EXPECT_EQ(items(d), (QStringList{QStringLiteral("1   一楼东"), QStringLiteral("2   二楼")}));
+            EXPECT_EQ(lngCurrentPSetId, 1);
+            d.cmdExit->click();
+        });
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet")), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 1 AND PSetName = '一楼东' "
+                                       "AND PanelType = 1")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+        cnMain.execute(QStringLiteral("DELETE FROM PanelButtonAction"));
+        cnMain.execute(QStringLiteral("DELETE FROM PSet"));
+    }
+}
+
 TEST_F(PanelSetDialogTest, CopyTakesEveryCommandAndOpensTheCopy) {
     addSet(3, QStringLiteral("源"), 0, 4);
     addAction(3, -1, 0, 0, 14, 5);
