@@ -124,7 +124,7 @@ void frmMenu::LoadTemplate(int lngTemplateID, bool IsFirstLoad) {
                                    {lngTemplateID});
     if (t.isEOF())
         throw db::DbError(db::DbErrorKind::Other, 0,
-                          QStringLiteral("没有编号为 %1 的模板。").arg(lngTemplateID));
+                          QStringLiteral("没有编号为 %1 的模板，请先在ZQMaker中设计模板并设置缺省模板。").arg(lngTemplateID));
     // A template stored without the column's value shows no lamps.
     const bool showIndicator =
         !t.isNull(QStringLiteral("ShowIndicator")) && t.integer(QStringLiteral("ShowIndicator")) != 0;
