@@ -78,6 +78,11 @@ void frmMenu::Form_Load() {
     ui::setTag(mnuFace[0], QStringLiteral("0"));
     if (rows.size() > 1 && Val(GetRegSetting(Reg::AllowChangeTemplate, QStringLiteral("0"))) != 0)
         ui::setTag(mnuFace[0], QStringLiteral("1"));
+    // A new installation has no template yet: the start says where one is made.
+    if (std::none_of(rows.begin(), rows.end(), [](const Row& r) { return r.id == gCurrentTemplateID; }))
+        throw db::DbError(db::DbErrorKind::Other, 0,
+                          QStringLiteral("没有编号为 %1 的模板，请先在ZQMaker中设计模板并设置缺省模板。")
+                              .arg(gCurrentTemplateID));
     LoadTemplate(gCurrentTemplateID, false);
 }
 
@@ -124,7 +129,7 @@ void frmMenu::LoadTemplate(int lngTemplateID, bool IsFirstLoad) {
                                    {lngTemplateID});
     if (t.isEOF())
         throw db::DbError(db::DbErrorKind::Other, 0,
-                          QStringLiteral("没有编号为 %1 的模板，请先在ZQMaker中设计模板并设置缺省模板。").arg(lngTemplateID));
+                          QStringLiteral("没有编号为 %1 的模板。").arg(lngTemplateID));
     // A template stored without the column's value shows no lamps.
     const bool showIndicator =
         !t.isNull(QStringLiteral("ShowIndicator")) && t.integer(QStringLiteral("ShowIndicator")) != 0;
