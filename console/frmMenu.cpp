@@ -78,6 +78,11 @@ void frmMenu::Form_Load() {
     ui::setTag(mnuFace[0], QStringLiteral("0"));
     if (rows.size() > 1 && Val(GetRegSetting(Reg::AllowChangeTemplate, QStringLiteral("0"))) != 0)
         ui::setTag(mnuFace[0], QStringLiteral("1"));
+    // A new installation has no template yet: the start says where one is made.
+    if (std::none_of(rows.begin(), rows.end(), [](const Row& r) { return r.id == gCurrentTemplateID; }))
+        throw db::DbError(db::DbErrorKind::Other, 0,
+                          QStringLiteral("没有编号为 %1 的模板，请先在ZQMaker中设计模板并设置缺省模板。")
+                              .arg(gCurrentTemplateID));
     LoadTemplate(gCurrentTemplateID, false);
 }
 

@@ -89,6 +89,7 @@ PanelCommandEditor::PanelCommandEditor(QWidget* parent) : QWidget(parent), list_
     lists->addWidget(lstCommandName, 1);
     lists->addWidget(hint);
     auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0); // the lists take the designed width of their column
     top->addLayout(lists, 1);
     top->addWidget(settingsArea);
     top->addWidget(dtgTest);

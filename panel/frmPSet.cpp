@@ -270,7 +270,6 @@ int frmPSet::OpenPset(int lngPSetId, const std::function<void(frmPSet&)>& run) {
         lstPset->setCurrentRow(0);
         lstPset->item(0)->setSelected(true);
     }
-    lngCurrentPSetId = lngPSetId;
     if (lngPSetId != -1) {
         for (int i = 0; i < lstPset->count(); ++i)
             if (lstPset->item(i)->data(Qt::UserRole).toInt() == lngPSetId) {
@@ -278,6 +277,8 @@ int frmPSet::OpenPset(int lngPSetId, const std::function<void(frmPSet&)>& run) {
                 lstPset->item(i)->setSelected(true);
             }
     }
+    // The set being edited is the one whose header is shown; a save then updates it, never a new one.
+    lngCurrentPSetId = lstPset->selectedItems().isEmpty() ? lngPSetId : selectedId();
     if (run)
         run(*this);
     else

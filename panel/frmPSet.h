@@ -39,7 +39,8 @@ public:
     void cmdDelete_Click();
     void cmdExit_Click();
 
-    // Loads, preselects lngPSetId (-1: none), shows modally; the set selected at the end, or -1.
+    // Loads, preselects lngPSetId (-1: none; the first set is shown either way), shows modally; the set selected at
+    // the end, or -1. While it is shown the set being edited is the one selected.
     // `run` replaces the modal showing (tests drive the dialog in it).
     int OpenPset(int lngPSetId, const std::function<void(frmPSet&)>& run = {});
 

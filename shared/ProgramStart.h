@@ -11,8 +11,7 @@ class QWidget;
 
 namespace zq {
 
-// Application name, current program, font substitutions, Qt's own texts in Chinese and the message boxes'
-// title.
+// Application name, current program, font substitutions, Qt's texts in Chinese and the message boxes' title.
 void beginProgram(Program program, const QString& name);
 
 // A later start of the program brings forward the first top-level window that `matches` accepts; the

@@ -1,26 +1,28 @@
-// Qt's translation of its own texts, from the Qt installation's translations folder.
+// Loading Qt's Simplified-Chinese catalogues from Qt's translation folder.
 #include "QtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace zq::ui {
 
 bool installQtTexts() {
-    static QTranslator* translator = nullptr;
-    if (translator) return true;
-    auto* loaded = new QTranslator(QCoreApplication::instance());
-    // "qt" names the catalogue of every Qt module (base, multimedia, serial port).
-    if (!loaded->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete loaded;
-        return false;
+    static bool base = false;
+    static bool done = false;
+    if (done) return base;
+    done = true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase", "qtserialport", "qtmultimedia"}) {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (!t->load(QStringLiteral("%1_zh_CN").arg(QLatin1String(catalogue)), folder)) {
+            delete t;
+            continue;
+        }
+        QCoreApplication::installTranslator(t);
+        if (qstrcmp(catalogue, "qtbase") == 0) base = true;
     }
-    QCoreApplication::installTranslator(loaded);
-    translator = loaded;
-    return true;
+    return base;
 }
 
 } // namespace zq::ui

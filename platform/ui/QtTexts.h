@@ -1,10 +1,10 @@
-// Qt's own texts (file dialogs, edit menus, standard buttons) in the system's Simplified Chinese.
+// Qt's own texts (standard buttons, file dialogs, edit menus, port errors) in Chinese like the programs' own.
 #pragma once
 
 namespace zq::ui {
 
-// Loads Qt's Simplified Chinese translation into the application; call once after QApplication. False when
-// the translation is not installed (Qt's texts then stay English).
+// Installs the Simplified-Chinese catalogues of Qt, whatever the user's locale; call once after
+// QApplication. False when the base catalogue is not installed (Qt's texts then stay English).
 bool installQtTexts();
 
 } // namespace zq::ui

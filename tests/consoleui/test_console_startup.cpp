@@ -130,6 +130,9 @@ TEST_F(StartTest, MissingDefaultTemplateIsAStartFailureShownOnTheSplash) {
     EXPECT_TRUE(started.splash->isVisible());
     EXPECT_FALSE(started.main->isVisible());
     EXPECT_TRUE(started.splash->lblErr->text().contains(QStringLiteral("77")));
+    // A new installation has no template yet: the splash says where one is made.
+    EXPECT_TRUE(started.splash->lblErr->text().contains(QStringLiteral("请先在ZQMaker中设计模板并设置缺省模板")));
+    EXPECT_FALSE(started.splash->lblErr->geometry().intersects(started.splash->cmdExit->geometry()));
 }
 
 TEST_F(StartTest, LoginOnlyWhenTheSettingAsksAndACancelEndsQuietly) {

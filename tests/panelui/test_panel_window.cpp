@@ -351,6 +351,31 @@ TEST_F(PanelWindowTest, CommandsAddedThroughTheEditorAreSavedAsRows) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE ID = ?"), {kept}), 1);
 }
 
+// Every text the editor shows is whole: no label cut at its own edge or at the window's.
+TEST_F(PanelWindowTest, EveryLabelOfTheEditorShowsItsWholeText) {
+    for (int type : {1, 2, 0}) {
+        SCOPED_TRACE(type);
+        addSet(40 + type, QStringLiteral("文字"), type);
+        openWindow(40 + type);
+        win->show();
+        QApplication::processEvents();
+        int seen = 0;
+        for (QLabel* label : win->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(win.get()) || label->text().isEmpty() || label->wordWrap()) continue;
+            ++seen;
+            const QString text = label->text().remove(QLatin1Char('&'));
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            EXPECT_LE(widest, label->contentsRect().width()) << text.toStdString();
+            const QRect inWindow(label->mapTo(win.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(win->rect().contains(inWindow)) << text.toStdString();
+        }
+        EXPECT_GT(seen, 0);
+        win.reset();
+    }
+}
+
 TEST_F(PanelWindowTest, PcFunctionIsStoredWithoutParametersAndLeavesHostCommandZeroDeletable) {
     cnMain.execute(QStringLiteral("INSERT INTO HostCommand (HostCommandName) VALUES ('开会')"));
     ASSERT_EQ(cnMain.lastInsertId(), 0); // the counter starts at 0
@@ -482,6 +507,39 @@ TEST_F(PanelSetDialogTest, NewHeaderIsSavedWithItsModelsAndOpened) {
                                    "Author = '王' AND Company IS NULL AND PanelType = 2 AND ControlerType = 2 AND "
                                    "isFactory = 0")),
               1);
+}
+
+// The header shown is the header saved: at the program's start (no set open yet) and after the open set was
+// deleted elsewhere, the dialog shows the first set, and "保存(&S)" renames that set instead of adding an empty
+// one under another number.
+TEST_F(PanelSetDialogTest, SavingTheShownHeaderUpdatesThatSet) {
+    const struct {
+        const char* name;
+        int preselect;
+    } cases[] = {{"no set open yet", -1}, {"the open set is gone", 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSet(1, QStringLiteral("一楼"), 1, 1, false, QDateTime(QDate(2021, 1, 1), QTime(8, 0)));
+        addAction(1, 2, 0, 0, 13, 1);
+        addSet(2, QStringLiteral("二楼"), 2, 2, false, QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        const int chosen = openPset(c.preselect, [&](frmPSet& d) {
+            ASSERT_EQ(d.lstPset->currentItem()->data(Qt::UserRole).toInt(), 1);
+            EXPECT_EQ(d.txtName->text(), QStringLiteral("一楼"));
+            d.txtName->setText(QStringLiteral("一楼东"));
+            d.cmdOk->click();
+            EXPECT_EQ(items(d), (QStringList{QStringLiteral("1   一楼东"), QStringLiteral("2   二楼")}));
+            EXPECT_EQ(lngCurrentPSetId, 1);
+            d.cmdExit->click();
+        });
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet")), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PSet WHERE PSetID = 1 AND PSetName = '一楼东' "
+                                       "AND PanelType = 1")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
+        cnMain.execute(QStringLiteral("DELETE FROM PanelButtonAction"));
+        cnMain.execute(QStringLiteral("DELETE FROM PSet"));
+    }
 }
 
 TEST_F(PanelSetDialogTest, CopyTakesEveryCommandAndOpensTheCopy) {
