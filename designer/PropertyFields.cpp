@@ -1,6 +1,8 @@
 // Palette, fixed lists and field rules of the property window.
 #include "PropertyFields.h"
 
+#include <QDir>
+
 #include "Helpers.h"
 #include "ui/Geometry.h"
 
@@ -72,6 +74,16 @@ QStringList pictureFilePatterns(const QList<QByteArray>& readableFormats) {
     for (const auto& [extension, format] : kinds)
         if (readableFormats.contains(QByteArray(format))) out << QStringLiteral("*.") + QLatin1String(extension);
     return out;
+}
+
+QString startingPictureFolder(const QString& sourcePath) {
+    if (!sourcePath.trimmed().isEmpty()) {
+        const QDir project(sourcePath);
+        if (project.exists(QStringLiteral("Template/Default")))
+            return QDir::cleanPath(project.filePath(QStringLiteral("Template/Default")));
+        if (project.exists()) return QDir::cleanPath(project.absolutePath());
+    }
+    return QDir::currentPath();
 }
 
 double savedFontSize(const QString& field) {

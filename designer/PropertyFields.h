@@ -32,6 +32,10 @@ int pictureSlotCount(ObjectKind kind);
 // the image reader names them) can read, in the list's order; .rle files are run-length bitmaps.
 QStringList pictureFilePatterns(const QList<QByteArray>& readableFormats);
 
+// Where the folder and file lists start before a slot is chosen: the project's default pictures, else the
+// project's folder, else the current folder (the program's folder when the pictures lived beside it).
+QString startingPictureFolder(const QString& sourcePath);
+
 // The font size a save gives: the field's number when above 2, else 12.
 double savedFontSize(const QString& field);
 

@@ -301,8 +301,8 @@ frmProperty::frmProperty(QWidget* parent) : QWidget(parent) {
     setTwipsGeometry(cmdCancel, QRect(3600, 2310, 1200, 390));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     picPath->hide();
-    // Until a slot is selected both lists show the program's current folder.
-    fileFolder_ = QDir::currentPath();
+    // Until a slot is selected both lists show the project's picture folder.
+    fileFolder_ = startingPictureFolder(gSourcePath);
     fillFolderList(fileFolder_);
     dirFolder_ = fileFolder_;
     txtPath->setText(fileFolder_);

@@ -1,7 +1,9 @@
 // The property window's rules without widgets: palette, sorted lists, kinds, font size, the 4:3 rule.
 #include "PropertyFields.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,16 @@ TEST(PropertyFields, FileListOffersOnlyReadablePictureKinds) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pictureFilePatterns(c.formats), c.patterns) << c.formats.join(',').toStdString();
+}
+
+TEST(PropertyFields, PictureListsStartInTheProjectsPictureFolder) {
+    QTemporaryDir project;
+    const QString root = QDir(project.path()).absolutePath();
+    EXPECT_EQ(startingPictureFolder(root), root) << "a project without its default pictures yet";
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Template/Default")));
+    EXPECT_EQ(startingPictureFolder(root), root + QStringLiteral("/Template/Default"));
+    EXPECT_EQ(startingPictureFolder(root + QStringLiteral("/gone")), QDir::currentPath());
+    EXPECT_EQ(startingPictureFolder(QString()), QDir::currentPath());
 }
 
 TEST(PropertyFields, FontSizeUpToTwoBecomesTwelve) {

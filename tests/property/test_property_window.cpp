@@ -78,6 +78,8 @@ TEST_F(Property, LoadFillsItsListsAndSavesNothing) {
     EXPECT_EQ(fonts, sorted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MouseAction"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Panels"), 0) << "the load writes no row";
+    // Before a slot is chosen the lists show the project's folder, not wherever the program was started.
+    EXPECT_EQ(QDir(fresh->txtPath->text()).absolutePath(), QDir(dir_.path()).absolutePath());
 }
 
 TEST_F(Property, FillingFollowsTheObjectKind) {
