@@ -1,0 +1,57 @@
+// Administration dialog fixture.
+#include "AdminFixture.h"
+
+#include "Globals.h"
+#include "PrepareDatabase.h"
+#include "ProjectOpen.h"
+#include "Schema.h"
+#include "mdlMain.h"
+#include "canvas/frmWork.h"
+#include "ui/Geometry.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+namespace zqtest {
+
+void AdminTest::SetUp() {
+    TempFolderTest::SetUp();
+    zq::ui::setTwipsPerPixel(15);
+    openPreparedProjectDatabase(dir_.path());
+    if (HasFatalFailure()) return;
+    gSourcePath = dir_.path();
+    gControllerVersion = 2;
+    main = std::make_unique<frmMain>();
+    zq::designer::setMainWindow(main.get());
+    property = zq::designer::createPropertyWindow(main.get());
+    zq::designer::createDesignWindows(main.get(), property);
+    main->show();
+}
+
+void AdminTest::TearDown() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    zq::designer::setMainWindow(nullptr);
+    main.reset();
+    cnMain.close();
+    zq::projectInUseLock().unlock();
+    gSourcePath.clear();
+    TempFolderTest::TearDown();
+}
+
+QVariant AdminTest::value(const QString& sql, const zq::db::Params& params) {
+    zq::db::Recordset rs = cnMain.query(sql, params);
+    return rs.isEOF() ? QVariant() : rs.field(rs.columns().first());
+}
+
+int AdminTest::count(const QString& sql, const zq::db::Params& params) {
+    return static_cast<int>(value(sql, params).toLongLong());
+}
+
+int AdminTest::addUser(const QString& code, const QVariant& passwordBytes) {
+    cnMain.execute(QStringLiteral("INSERT INTO tbUser (UserCode, UserPassword, UserName, CreateTime, IsDeleted) "
+                                  "VALUES (?, ?, ?, ?, 0)"),
+                   {code, passwordBytes, code, QDateTime::currentDateTime()});
+    return value(QStringLiteral("SELECT UserID FROM tbUser WHERE UserCode=?"), {code}).toInt();
+}
+
+} // namespace zqtest
