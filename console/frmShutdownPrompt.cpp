@@ -1,5 +1,5 @@
 // The shutdown prompt: prg fills by 10 every tick and the window hides when it is full.
-#include "frm提示关机.h"
+#include "frmShutdownPrompt.h"
 
 #include "ui/Geometry.h"
 #include "ui/Tag.h"
