@@ -82,13 +82,13 @@ int drawnButtonId(db::Connection& cn, int panelId) {
     return std::max(1, rs.int32(QStringLiteral("M")) + 1);
 }
 
-int InsertButtonRecord(db::Connection& cn, const ButtonRecord& r) {
+int InsertButtonRecord(db::Connection& cn, const ButtonRecord& record) {
     cn.BeginTrans();
     try {
         auto rs = cn.query(
             QStringLiteral("SELECT MAX(ButtonID) AS M FROM Buttons WHERE TemplateID=? AND PanelID=?"),
-            {r.templateId, r.panelId});
-        int id = std::max(1, r.buttonId);
+            {record.templateId, record.panelId});
+        int id = std::max(1, record.buttonId);
         if (!rs.isEOF() && !rs.isNull(QStringLiteral("M")))
             id = std::max(id, rs.int32(QStringLiteral("M")) + 1);
         cn.execute(
@@ -96,9 +96,10 @@ int InsertButtonRecord(db::Connection& cn, const ButtonRecord& r) {
                            "OverPicture, DownPicture, Font, FontSize, ButtonLeft, ButtonTop, ButtonWidth, "
                            "ButtonHeight, Caption, Tip, ForeColor, UseMaskColor, MaskColor) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.templateId, r.panelId, id, r.actionType, r.picture, r.overPicture, r.downPicture, r.font,
-             r.fontSize, r.box.left, r.box.top, r.box.width, r.box.height, r.caption, r.tip,
-             qint64(qint32(r.foreColor)), r.useMaskColor, qint64(qint32(r.maskColor))});
+            {record.templateId, record.panelId, id, record.actionType, record.picture, record.overPicture,
+             record.downPicture, record.font, record.fontSize, record.box.left, record.box.top,
+             record.box.width, record.box.height, record.caption, record.tip,
+             qint64(qint32(record.foreColor)), record.useMaskColor, qint64(qint32(record.maskColor))});
         cn.CommitTrans();
         return id;
     } catch (const db::DbError&) {
@@ -145,20 +146,20 @@ bool DeleteButtonRecords(db::Connection& cn, int templateId, int panelId, int bu
     });
 }
 
-bool storeButtonPlace(db::Connection& cn, int templateId, int panelId, int buttonId, const TwipsBox& b) {
+bool storeButtonPlace(db::Connection& cn, int templateId, int panelId, int buttonId, const TwipsBox& box) {
     return inTransaction(cn, [&] {
         return cn.execute(QStringLiteral("UPDATE Buttons SET ButtonLeft=?, ButtonTop=?, ButtonWidth=?, "
                                          "ButtonHeight=? WHERE TemplateID=? AND PanelID=? AND ButtonID=?"),
-                          {b.left, b.top, b.width, b.height, templateId, panelId, buttonId}) == 1;
+                          {box.left, box.top, box.width, box.height, templateId, panelId, buttonId}) == 1;
     });
 }
 
-bool storePanelPlace(db::Connection& cn, int templateId, int panelId, const TwipsBox& b) {
+bool storePanelPlace(db::Connection& cn, int templateId, int panelId, const TwipsBox& box) {
     return inTransaction(cn, [&] {
         return cn.execute(
                    QStringLiteral("UPDATE Panels SET PanelLeft=?, PanelTop=?, PanelWidth=?, PanelHeight=? "
                                   "WHERE TemplateID=? AND PanelID=?"),
-                   {b.left, b.top, b.width, b.height, templateId, panelId}) == 1;
+                   {box.left, box.top, box.width, box.height, templateId, panelId}) == 1;
     });
 }
 
@@ -208,9 +209,9 @@ std::optional<QString> ensureControlAreaRow(db::Connection& cn, int templateId, 
     return stored;
 }
 
-QPoint dragPlace(int left, int top, QPoint d) {
+QPoint dragPlace(int left, int top, QPoint pointerDeltaPixels) {
     const int tpp = ui::twipsPerPixel();
-    return {left + d.x() * tpp, top + d.y() * tpp};
+    return {left + pointerDeltaPixels.x() * tpp, top + pointerDeltaPixels.y() * tpp};
 }
 
 QPoint boundDrop(QPoint place, QSize button, QSize container) {
@@ -227,8 +228,8 @@ QPoint boundDrop(QPoint place, QSize button, QSize container) {
     return {x, y};
 }
 
-QPoint lampPlace(const TwipsBox& b, int lampHeight) {
-    return {b.left + b.width + 20, b.top + int(ui::intDivide(b.height - lampHeight, 2))};
+QPoint lampPlace(const TwipsBox& button, int lampHeight) {
+    return {button.left + button.width + 20, button.top + int(ui::intDivide(button.height - lampHeight, 2))};
 }
 
 // ---- the stand-in property window ----
@@ -269,8 +270,8 @@ void PlacementSheet::fillFor(const ObjectSheet& sheet) {
     }
 }
 
-void PlacementSheet::setPositionFields(const QRect& r) {
-    const int v[] = {r.x(), r.y(), r.width(), r.height()};
+void PlacementSheet::setPositionFields(const QRect& twips) {
+    const int v[] = {twips.x(), twips.y(), twips.width(), twips.height()};
     for (int i = 0; i < 4; ++i)
         if (txtPos[i]->isEnabled()) txtPos[i]->setText(QString::number(v[i]));
 }

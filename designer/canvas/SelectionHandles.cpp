@@ -11,18 +11,18 @@
 
 namespace zq::designer {
 
-QPoint handlePlace(int handle, const TwipsBox& o, int w, int h) {
-    const int right = o.left + o.width;
-    const int bottom = o.top + o.height;
-    const int midX = o.left + o.width / 2;
-    const int midY = o.top + o.height / 2;
+QPoint handlePlace(int handle, const TwipsBox& object, int w, int h) {
+    const int right = object.left + object.width;
+    const int bottom = object.top + object.height;
+    const int midX = object.left + object.width / 2;
+    const int midY = object.top + object.height / 2;
     switch (handle) {
     case 0:
-        return {o.left - w, o.top - h};
+        return {object.left - w, object.top - h};
     case 1:
-        return {midX, o.top - h};
+        return {midX, object.top - h};
     case 2:
-        return {right, o.top - h};
+        return {right, object.top - h};
     case 3:
         return {right, midY};
     case 4:
@@ -30,15 +30,15 @@ QPoint handlePlace(int handle, const TwipsBox& o, int w, int h) {
     case 5:
         return {midX, bottom};
     case 6:
-        return {o.left - w, bottom};
+        return {object.left - w, bottom};
     case 7:
-        return {o.left - w, midY};
+        return {object.left - w, midY};
     default:
-        return {o.left, o.top};
+        return {object.left, object.top};
     }
 }
 
-TwipsBox resizedBox(int handle, const TwipsBox& s, int dx, int dy) {
+TwipsBox resizedBox(int handle, const TwipsBox& start, int dx, int dy) {
     // Per handle: factors of dx and dy for left, top, width, height.
     struct Change {
         int left, top, width, height;
@@ -47,11 +47,11 @@ TwipsBox resizedBox(int handle, const TwipsBox& s, int dx, int dy) {
                                                 {0, 0, 1, 0},  {0, 0, 0, 0}, {1, 0, -1, 0}, {1, 0, -1, 0}};
     static constexpr Change kY[kHandleCount] = {{0, 1, 0, -1}, {0, 1, 0, -1}, {0, 1, 0, -1}, {0, 0, 0, 0},
                                                 {0, 0, 0, 1},  {0, 0, 0, 1},  {0, 0, 0, 1},  {0, 0, 0, 0}};
-    if (handle < 0 || handle >= kHandleCount) return s;
+    if (handle < 0 || handle >= kHandleCount) return start;
     const Change& x = kX[handle];
     const Change& y = kY[handle];
-    return {s.left + x.left * dx + y.left * dy, s.top + x.top * dx + y.top * dy,
-            s.width + x.width * dx + y.width * dy, s.height + x.height * dx + y.height * dy};
+    return {start.left + x.left * dx + y.left * dy, start.top + x.top * dx + y.top * dy,
+            start.width + x.width * dx + y.width * dy, start.height + x.height * dx + y.height * dy};
 }
 
 bool isBoxApplicable(const TwipsBox& box) {
@@ -81,9 +81,9 @@ TwipsBox boxBetween(int x1, int y1, int x2, int y2) {
     return {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
 }
 
-QRect boxToPixels(const TwipsBox& b) {
-    return {ui::twipsToPixels(b.left), ui::twipsToPixels(b.top), ui::twipsToPixels(b.width),
-            ui::twipsToPixels(b.height)};
+QRect boxToPixels(const TwipsBox& box) {
+    return {ui::twipsToPixels(box.left), ui::twipsToPixels(box.top), ui::twipsToPixels(box.width),
+            ui::twipsToPixels(box.height)};
 }
 
 // ---- rubber band ----
@@ -152,19 +152,19 @@ int twipsOf(double pixels) {
 }
 } // namespace
 
-void SelectionHandle::mousePressEvent(QMouseEvent* e) {
-    emit MouseDown(index_, vbButton(e->button()), vbShift(e->modifiers()), twipsOf(e->position().x()),
-                   twipsOf(e->position().y()));
+void SelectionHandle::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(index_, vbButton(event->button()), vbShift(event->modifiers()),
+                   twipsOf(event->position().x()), twipsOf(event->position().y()));
 }
 
-void SelectionHandle::mouseMoveEvent(QMouseEvent* e) {
-    emit MouseMove(index_, vbButton(e->buttons()), vbShift(e->modifiers()), twipsOf(e->position().x()),
-                   twipsOf(e->position().y()));
+void SelectionHandle::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMove(index_, vbButton(event->buttons()), vbShift(event->modifiers()),
+                   twipsOf(event->position().x()), twipsOf(event->position().y()));
 }
 
-void SelectionHandle::mouseReleaseEvent(QMouseEvent* e) {
-    emit MouseUp(index_, vbButton(e->button()), vbShift(e->modifiers()), twipsOf(e->position().x()),
-                 twipsOf(e->position().y()));
+void SelectionHandle::mouseReleaseEvent(QMouseEvent* event) {
+    emit MouseUp(index_, vbButton(event->button()), vbShift(event->modifiers()),
+                 twipsOf(event->position().x()), twipsOf(event->position().y()));
 }
 
 // ---- the set of handles ----

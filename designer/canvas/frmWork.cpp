@@ -534,18 +534,20 @@ void frmWork::setLampPicture(QLabel* lamp, const QImage& picture) {
     if (lamp) lamp->setPixmap(pixmapOf(picture));
 }
 
-QLabel* frmWork::lampImage(const LampTarget& t) const {
+QLabel* frmWork::lampImage(const LampTarget& target) const {
     auto at = [&](const auto& arr) -> QLabel* {
-        return t.index >= 0 && t.index < static_cast<int>(arr.size()) ? arr[static_cast<std::size_t>(t.index)] : nullptr;
+        return target.index >= 0 && target.index < static_cast<int>(arr.size())
+                   ? arr[static_cast<std::size_t>(target.index)]
+                   : nullptr;
     };
-    if (t.array == QLatin1String("Led")) return at(Led);
-    if (t.array == QLatin1String("imgSwitchStatus")) return at(imgSwitchStatus);
-    if (t.array == QLatin1String("imgVideo1Status")) return at(imgVideo1Status);
-    if (t.array == QLatin1String("imgVideo2Status")) return at(imgVideo2Status);
-    if (t.array == QLatin1String("imgAudio1Status")) return at(imgAudio1Status);
-    if (t.array == QLatin1String("imgAudio2Status")) return at(imgAudio2Status);
-    if (t.array == QLatin1String("imgPower")) return at(imgPower);
-    if (t.array == QLatin1String("imgScreen")) return at(imgScreen);
+    if (target.array == QLatin1String("Led")) return at(Led);
+    if (target.array == QLatin1String("imgSwitchStatus")) return at(imgSwitchStatus);
+    if (target.array == QLatin1String("imgVideo1Status")) return at(imgVideo1Status);
+    if (target.array == QLatin1String("imgVideo2Status")) return at(imgVideo2Status);
+    if (target.array == QLatin1String("imgAudio1Status")) return at(imgAudio1Status);
+    if (target.array == QLatin1String("imgAudio2Status")) return at(imgAudio2Status);
+    if (target.array == QLatin1String("imgPower")) return at(imgPower);
+    if (target.array == QLatin1String("imgScreen")) return at(imgScreen);
     return nullptr;
 }
 
@@ -1069,8 +1071,9 @@ void frmWork::SetBorder() {
 
 void frmWork::showDragBox(const QRect& twips) { showDragBox(this, twips, 2); }
 
-void frmWork::showDragBox(QWidget* container, const QRect& t, int penWidth) {
-    dragBox_->DrawDragBox(container, t.x(), t.y(), t.x() + t.width(), t.y() + t.height(), penWidth);
+void frmWork::showDragBox(QWidget* container, const QRect& twips, int penWidth) {
+    dragBox_->DrawDragBox(container, twips.x(), twips.y(), twips.x() + twips.width(),
+                          twips.y() + twips.height(), penWidth);
 }
 
 void frmWork::hideDragBox() { dragBox_->hideBox(); }
@@ -1291,10 +1294,11 @@ bool frmWork::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* frmWork::containerOf(QWidget* object) const { return object ? object->parentWidget() : nullptr; }
 
-QPoint frmWork::buttonDropPlace(zq::GraphicButton* b, float X, float Y) const {
+QPoint frmWork::buttonDropPlace(zq::GraphicButton* button, float X, float Y) const {
     // The button stays put while dragged, so its own coordinates map to the screen the same way throughout.
-    const QPoint cursor = b->mapToGlobal(QPoint(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y))));
-    const QRect r = twipsGeometry(b);
+    const QPoint cursor =
+        button->mapToGlobal(QPoint(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y))));
+    const QRect r = twipsGeometry(button);
     return dragPlace(r.x(), r.y(), cursor - state.ptDragStart);
 }
 
@@ -1378,12 +1382,12 @@ void frmWork::Item_MouseUp(int Index, int Button, int, float X, float Y) {
 
 void frmWork::Item_DblClick(int) { Panel_DblClick(0); }
 
-void frmWork::pickColor(zq::GraphicButton* b, float X, float Y) {
+void frmWork::pickColor(zq::GraphicButton* button, float X, float Y) {
     gPickColorMode = 0;
     if (const QCursor* c = QApplication::overrideCursor(); c && c->shape() == Qt::CrossCursor)
         QApplication::restoreOverrideCursor();
     const QPoint at(int(zq::ui::roundBankers(X)), int(zq::ui::roundBankers(Y)));
-    const QImage shot = b->grab().toImage();
+    const QImage shot = button->grab().toImage();
     // A point off the button has no colour: the slot keeps its own.
     if (!QRect(QPoint(0, 0), shot.size()).contains(at)) return;
     if (property_) property_->pickColor(zq::ui::oleFromColor(QColor(shot.pixel(at))));
@@ -1475,61 +1479,63 @@ void frmWork::canvasFrameResized(QSize) {
     property_->cmdApply_Click();
 }
 
-void frmWork::placeObject(QWidget* c, const QRect& to) {
-    if (!c || c == lblNoUse) return;
+void frmWork::placeObject(QWidget* object, const QRect& twips) {
+    if (!object || object == lblNoUse) return;
     auto restack = qScopeGuard([this] { stackObjects(); });
-    if (c == this) {
+    if (object == this) {
         const QRect now = canvasTwips();
-        setCanvasTwips(QRect(now.x(), now.y(), to.width(), to.height()));
-    } else if (c == Panel[0] || c == Panel[1]) {
-        placeControlArea(to);
-    } else if (c == maqAdv) {
-        setTwipsGeometry(maqAdv, to);
+        setCanvasTwips(QRect(now.x(), now.y(), twips.width(), twips.height()));
+    } else if (object == Panel[0] || object == Panel[1]) {
+        placeControlArea(twips);
+    } else if (object == maqAdv) {
+        setTwipsGeometry(maqAdv, twips);
         const int handleWidth = twipsGeometry(cmdMaq).width();
-        setTwipsGeometry(cmdMaq, QRect(to.left() + int(zq::ui::intDivide(to.width() - handleWidth, 2)), to.top(),
-                                       handleWidth, to.height()));
+        setTwipsGeometry(cmdMaq, QRect(twips.left() + int(zq::ui::intDivide(twips.width() - handleWidth, 2)),
+                                       twips.top(), handleWidth, twips.height()));
     } else {
-        setTwipsGeometry(c, to);
+        setTwipsGeometry(object, twips);
     }
 }
 
-void frmWork::setObjectPicture(QWidget* c, const QString& property, const QImage& pic) {
-    if (auto* b = qobject_cast<zq::GraphicButton*>(c)) {
-        if (property == QLatin1String("Picture")) b->setPicture(pic);
-        if (property == QLatin1String("OverPicture")) b->setOverPicture(pic);
-        if (property == QLatin1String("DownPicture")) b->setDownPicture(pic);
+void frmWork::setObjectPicture(QWidget* object, const QString& property, const QImage& picture) {
+    if (auto* b = qobject_cast<zq::GraphicButton*>(object)) {
+        if (property == QLatin1String("Picture")) b->setPicture(picture);
+        if (property == QLatin1String("OverPicture")) b->setOverPicture(picture);
+        if (property == QLatin1String("DownPicture")) b->setDownPicture(picture);
         return;
     }
     if (property != QLatin1String("Picture")) return;
-    if (c == Panel[0] || c == Panel[1]) {
-        controlAreaSource_ = pic;
-        const QImage scaled = pic.isNull() ? QImage() : zq::stretchedPicture(pic, Panel[0]->size(), false);
+    if (object == Panel[0] || object == Panel[1]) {
+        controlAreaSource_ = picture;
+        const QImage scaled =
+            picture.isNull() ? QImage() : zq::stretchedPicture(picture, Panel[0]->size(), false);
         Panel[0]->setPicture(scaled);
         Panel[1]->setPicture(scaled);
         return;
     }
     // A lamp's picture is shown by every lamp of its kind, as the load shows it.
     for (int i = 0; i < 4; ++i) {
-        if (c != Led[static_cast<std::size_t>(i)]) continue;
-        setLampPicture(Led[static_cast<std::size_t>(i)], pic);
+        if (object != Led[static_cast<std::size_t>(i)]) continue;
+        setLampPicture(Led[static_cast<std::size_t>(i)], picture);
         if (i == 0)
             for (int n = 0; n < 12; ++n)
-                if (n != state.intCurrentPanel) setLampPicture(ItemLight[static_cast<std::size_t>(n)], pic);
+                if (n != state.intCurrentPanel)
+                    setLampPicture(ItemLight[static_cast<std::size_t>(n)], picture);
         if (i == 1 && state.intCurrentPanel >= 0 && state.intCurrentPanel < 12)
-            setLampPicture(ItemLight[static_cast<std::size_t>(state.intCurrentPanel)], pic);
+            setLampPicture(ItemLight[static_cast<std::size_t>(state.intCurrentPanel)], picture);
         if (i == 2)
-            for (const LampTarget& t : dimStatusTargets()) setLampPicture(lampImage(t), pic);
+            for (const LampTarget& t : dimStatusTargets()) setLampPicture(lampImage(t), picture);
         if (i == 3)
-            for (const LampTarget& t : brightStatusTargets()) setLampPicture(lampImage(t), pic);
+            for (const LampTarget& t : brightStatusTargets()) setLampPicture(lampImage(t), picture);
     }
 }
 
-bool frmWork::storeSelectedPlace(const std::array<std::optional<int>, 4>& f) {
+bool frmWork::storeSelectedPlace(const std::array<std::optional<int>, 4>& fields) {
     QWidget* c = state.CurrentControl;
     if (!c || c == lblNoUse || !state.templateLoaded) return false;
     const QRect now = c == this ? canvasTwips() : twipsGeometry(c);
-    const QRect to(f[0].value_or(now.x()), f[1].value_or(now.y()), f[2].value_or(now.width()),
-                   f[3].value_or(now.height()));
+    const QRect to(fields[0].value_or(now.x()), fields[1].value_or(now.y()), fields[2].value_or(now.width()),
+                   fields[3].value_or(now.height()));
     bool ok = false;
     if (c == this) {
         // The canvas keeps its place in the main window; the fields give its size.

@@ -92,9 +92,9 @@ IrWaveStrip::IrWaveStrip(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 }
 
-void IrWaveStrip::draw(const QByteArray& c, QColor col) {
-    code = c;
-    colour = col;
+void IrWaveStrip::draw(const QByteArray& code, QColor colour) {
+    this->code = code;
+    this->colour = colour;
     widthTwips = zq::ir::waveformOf(code).width;
     update();
 }

@@ -368,63 +368,63 @@ void frmProperty::Form_Load() {
 
 // ---- Filling for a selection ----
 
-void frmProperty::fillFor(const ObjectSheet& s) {
-    if (!s.caption.isEmpty()) {
-        setWindowTitle(s.caption);
-        frameOf(this)->setWindowTitle(s.caption);
+void frmProperty::fillFor(const ObjectSheet& sheet) {
+    if (!sheet.caption.isEmpty()) {
+        setWindowTitle(sheet.caption);
+        frameOf(this)->setWindowTitle(sheet.caption);
     }
-    pic视频采集卡->setVisible(s.captureCardShown);
+    pic视频采集卡->setVisible(sheet.captureCardShown);
     // A disabled field shows nothing of an earlier selection.
-    lblCaption->setEnabled(s.captionEnabled);
-    txtCaption->setEnabled(s.captionEnabled);
-    txtCaption->setText(s.captionEnabled ? s.captionText : QString());
-    txtCaption->setReadOnly(s.captionLocked);
+    lblCaption->setEnabled(sheet.captionEnabled);
+    txtCaption->setEnabled(sheet.captionEnabled);
+    txtCaption->setText(sheet.captionEnabled ? sheet.captionText : QString());
+    txtCaption->setReadOnly(sheet.captionLocked);
     captionUnlocked_ = false;
-    lblTip->setEnabled(s.tipEnabled);
-    txtTip->setEnabled(s.tipEnabled);
-    txtTip->setText(s.tipEnabled ? s.tipText : QString());
+    lblTip->setEnabled(sheet.tipEnabled);
+    txtTip->setEnabled(sheet.tipEnabled);
+    txtTip->setText(sheet.tipEnabled ? sheet.tipText : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{lblFONT, lblFontSize, cboFont, txtFontSize})
-        w->setEnabled(s.fontEnabled);
+        w->setEnabled(sheet.fontEnabled);
     int font = -1;
-    if (s.fontEnabled) {
-        font = cboFont->findText(s.fontName);
-        if (font < 0) font = cboFont->findText(s.fontFallback);
+    if (sheet.fontEnabled) {
+        font = cboFont->findText(sheet.fontName);
+        if (font < 0) font = cboFont->findText(sheet.fontFallback);
         if (font < 0 && cboFont->count() > 0) font = 0;
     }
     cboFont->setCurrentIndex(font);
-    zq::ui::setTag(cboFont, QString::number(s.fontEnabled ? cboFont->findText(s.fontName) : -1));
-    txtFontSize->setText(s.fontEnabled ? s.fontSize : QString());
-    picColors->setVisible(s.colorsShown);
-    picColorSet->setVisible(s.colorsShown);
-    lblColor->setVisible(s.colorsShown);
-    if (s.colorsShown) {
-        slotColor_ = {s.foreColor, s.overColor, s.downColor, s.maskColor};
+    zq::ui::setTag(cboFont, QString::number(sheet.fontEnabled ? cboFont->findText(sheet.fontName) : -1));
+    txtFontSize->setText(sheet.fontEnabled ? sheet.fontSize : QString());
+    picColors->setVisible(sheet.colorsShown);
+    picColorSet->setVisible(sheet.colorsShown);
+    lblColor->setVisible(sheet.colorsShown);
+    if (sheet.colorsShown) {
+        slotColor_ = {sheet.foreColor, sheet.overColor, sheet.downColor, sheet.maskColor};
         for (int i = 0; i < 4; ++i) {
-            picSelectedColor[i]->setVisible(i == 0 || s.allColorSlots);
+            picSelectedColor[i]->setVisible(i == 0 || sheet.allColorSlots);
             paintSlot(i);
         }
         zq::ui::setTag(picColors, QStringLiteral("0"));
         setSlotRaised(0);
     }
-    chkUseMaskColor->setVisible(s.useMaskColorShown);
-    chkUseMaskColor->setChecked(s.useMaskColor);
+    chkUseMaskColor->setVisible(sheet.useMaskColorShown);
+    chkUseMaskColor->setChecked(sheet.useMaskColor);
     for (int i = 0; i < 4; ++i) {
-        txtPos[i]->setEnabled(s.posEnabled[i]);
-        lblPos[i]->setEnabled(s.posEnabled[i]);
-        txtPos[i]->setText(s.pos[i]);
+        txtPos[i]->setEnabled(sheet.posEnabled[i]);
+        lblPos[i]->setEnabled(sheet.posEnabled[i]);
+        txtPos[i]->setText(sheet.pos[i]);
     }
-    sstProperties->setTabVisible(1, s.picturesTab);
-    sstProperties->setTabVisible(2, s.actionsTab);
+    sstProperties->setTabVisible(1, sheet.picturesTab);
+    sstProperties->setTabVisible(2, sheet.actionsTab);
     lstPicture->clear();
-    if (s.picturesTab && !s.pictureSlots.isEmpty()) {
-        lstPicture->addItems(s.pictureSlots);
+    if (sheet.picturesTab && !sheet.pictureSlots.isEmpty()) {
+        lstPicture->addItems(sheet.pictureSlots);
         lstPicture->setCurrentRow(0);
         lstPicture_Click();
     }
 }
 
-void frmProperty::setPositionFields(const QRect& r) {
-    const int v[] = {r.x(), r.y(), r.width(), r.height()};
+void frmProperty::setPositionFields(const QRect& twips) {
+    const int v[] = {twips.x(), twips.y(), twips.width(), twips.height()};
     for (int i = 0; i < 4; ++i)
         if (txtPos[i]->isEnabled()) txtPos[i]->setText(QString::number(v[i]));
 }
@@ -494,11 +494,12 @@ int frmProperty::currentSlot() const {
     return std::clamp(zq::ValInt(zq::ui::tag(picColors)), 0, 3);
 }
 
-void frmProperty::paintSlot(int i) {
-    QPalette p = picSelectedColor[i]->palette();
-    p.setColor(QPalette::Window, zq::ui::oleColor(slotColor_[static_cast<std::size_t>(i)]));
-    picSelectedColor[i]->setPalette(p);
-    zq::ui::setTag(picSelectedColor[i], QString::number(qint32(slotColor_[static_cast<std::size_t>(i)])));
+void frmProperty::paintSlot(int index) {
+    QPalette p = picSelectedColor[index]->palette();
+    p.setColor(QPalette::Window, zq::ui::oleColor(slotColor_[static_cast<std::size_t>(index)]));
+    picSelectedColor[index]->setPalette(p);
+    zq::ui::setTag(picSelectedColor[index],
+                   QString::number(qint32(slotColor_[static_cast<std::size_t>(index)])));
 }
 
 void frmProperty::setSlotRaised(int current) {
