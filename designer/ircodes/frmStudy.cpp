@@ -14,6 +14,7 @@
 #include "os/Installation.h"
 #include "properties/PropertyActions.h"
 #include "properties/frmProperty.h"
+#include "rscodes/CodeFileTree.h"
 #include "rscodes/RsCodeFiles.h"
 #include "rscodes/frmRS.h"
 #include "ui/FileDialog.h"
@@ -895,24 +896,8 @@ void frmStudy::releaseCodeFile() {
 
 bool frmStudy::openCodeFileAt(const QString& path, bool forReading) {
     cnCodeFile.reset();
-    // An empty file is never opened as a database: that would write a database header into it.
-    if (QFileInfo(path).size() <= 0) return false;
-    cnCodeFile = std::make_unique<zq::db::Connection>();
-    try {
-        if (forReading) {
-            zq::codefile::openCodeFileForReading(*cnCodeFile, path);
-        } else {
-            zq::codefile::openCodeFile(*cnCodeFile, path);
-            try {
-                zq::codefile::ensureCodePasswordColumn(*cnCodeFile);
-            } catch (const zq::db::DbError&) {
-            }
-        }
-        return true;
-    } catch (const zq::db::DbError&) {
-        cnCodeFile.reset();
-        return false;
-    }
+    cnCodeFile = zq::designer::rscode::openEditorCodeFile(path, forReading);
+    return cnCodeFile != nullptr;
 }
 
 void frmStudy::cmdExport_Click() {
@@ -1166,35 +1151,9 @@ void frmStudy::cmdImportCode_Click() {
 }
 
 void frmStudy::showImportTree() {
-    trvImport->clear();
-    auto* root = new QTreeWidgetItem(trvImport, {QStringLiteral("红外码")});
-    root->setData(0, Qt::UserRole, QStringLiteral("root"));
-    root->setBackground(0, Qt::yellow);
     try {
-        if (cnCodeFile->tableExists(QStringLiteral("Maker")) &&
-            cnCodeFile->tableExists(QStringLiteral("Device")))
-            for (const auto& m :
-                 zq::codefile::readMakersWithDevices(*cnCodeFile, zq::codefile::DeviceTypeIr)) {
-                auto* mn = new QTreeWidgetItem(root, {m.MakerName});
-                mn->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(m.MakerID));
-                QFont f = mn->font(0);
-                f.setBold(true);
-                mn->setFont(0, f);
-                mn->setForeground(0, Qt::red);
-                for (const auto& d :
-                     zq::codefile::readDevices(*cnCodeFile, m.MakerID, zq::codefile::DeviceTypeIr)) {
-                    auto* dn = new QTreeWidgetItem(mn, {d.DeviceName});
-                    dn->setData(0, Qt::UserRole, QStringLiteral("D%1").arg(d.DeviceID));
-                    dn->setData(0, Qt::UserRole + 1, d.Description);
-                    dn->setForeground(0, Qt::blue);
-                    if (cnCodeFile->tableExists(QStringLiteral("DeviceFunction")))
-                        for (const auto& fn : zq::codefile::readFunctions(*cnCodeFile, d.DeviceID)) {
-                            auto* node = new QTreeWidgetItem(dn, {fn.FunctionName});
-                            node->setData(0, Qt::UserRole + 1, fn.FunctionID);
-                        }
-                }
-                root->setExpanded(true);
-            }
+        zq::designer::rscode::fillCodeFileTree(trvImport, *cnCodeFile, QStringLiteral("红外码"),
+                                               zq::codefile::DeviceTypeIr);
     } catch (const zq::db::DbError&) {
     }
     trvImport->show();

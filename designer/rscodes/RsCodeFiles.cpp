@@ -4,6 +4,7 @@
 #include "RsCodeText.h"
 #include "os/Cp936.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace zq::designer::rscode {
@@ -46,6 +47,25 @@ LegacyCodeFile readLegacyCodeFile(const QByteArray& file) {
     f.status = LegacyCodeFile::Ok;
     f.records = std::move(records);
     return f;
+}
+
+std::unique_ptr<db::Connection> openEditorCodeFile(const QString& path, bool forReading) {
+    if (QFileInfo(path).size() <= 0) return nullptr;
+    auto cn = std::make_unique<db::Connection>();
+    try {
+        if (forReading) {
+            codefile::openCodeFileForReading(*cn, path);
+        } else {
+            codefile::openCodeFile(*cn, path);
+            try {
+                codefile::ensureCodePasswordColumn(*cn);
+            } catch (const db::DbError&) {
+            }
+        }
+    } catch (const db::DbError&) {
+        return nullptr;
+    }
+    return cn;
 }
 
 LegacyBytes legacyCodeBytes(const QString& codeText) {

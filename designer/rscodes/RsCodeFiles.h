@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct LegacyCodeFile {
     std::vector<LegacyCodeRecord> records;
 };
 LegacyCodeFile readLegacyCodeFile(const QByteArray& file);
+
+// A code file opened for a code editor: for reading, or for writing with the CodePassword column added where
+// it is missing. An empty file is never opened (that would write a database header into it); null when the
+// file does not open.
+std::unique_ptr<db::Connection> openEditorCodeFile(const QString& path, bool forReading);
 
 // The code bytes of a record's CodeText.
 struct LegacyBytes {

@@ -1,6 +1,7 @@
 // frmRS export and import modes: ticked codes into a code file, one code at a time out of a code file or
 // an older fixed-record file.
 #include "CodeFile.h"
+#include "CodeFileTree.h"
 #include "Globals.h"
 #include "Helpers.h"
 #include "RsCodeFiles.h"
@@ -28,7 +29,7 @@ using namespace zq::designer;
 using zq::ui::MsgBox;
 
 namespace {
-constexpr int kFunctionIdRole = Qt::UserRole + 1;
+constexpr int kFunctionIdRole = rscode::kCodeFileTreeValueRole;
 const QString kImportFailed = QStringLiteral("Rs232控制码导入不成功!");
 
 QString programFolder() {
@@ -99,19 +100,9 @@ void frmRS::clearMakers() {
 
 bool frmRS::openCodeFileOn(const QString& path, bool forReading) {
     cnCodeFile.reset();
-    // An empty file is never opened as a database: that would write a database header into it.
-    if (QFileInfo(path).size() <= 0) return false;
-    auto cn = std::make_unique<db::Connection>();
+    std::unique_ptr<db::Connection> cn = rscode::openEditorCodeFile(path, forReading);
+    if (!cn) return false;
     try {
-        if (forReading) {
-            codefile::openCodeFileForReading(*cn, path);
-        } else {
-            codefile::openCodeFile(*cn, path);
-            try {
-                codefile::ensureCodePasswordColumn(*cn);
-            } catch (const db::DbError&) {
-            }
-        }
         // An empty file opens as an empty database: without the tables it is no code file.
         for (const QString& table : codefile::codeFileTables())
             if (!cn->tableExists(table)) return false;
@@ -372,33 +363,9 @@ void frmRS::cmdOpen_Click() {
     // An empty file is never opened as a database: that would write a database header into it.
     if (openCodeFileOn(path, true)) {
         treeFile_ = path;
-        trvImport->clear();
-        auto* root = new QTreeWidgetItem(trvImport, {QStringLiteral("RS232控制码")});
-        root->setData(0, Qt::UserRole, QStringLiteral("root"));
-        root->setBackground(0, QColor(Qt::yellow));
         try {
-            for (const codefile::Maker& m :
-                 codefile::readMakersWithDevices(*cnCodeFile, codefile::DeviceTypeRs)) {
-                auto* maker = new QTreeWidgetItem(root, {m.MakerName});
-                maker->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(m.MakerID));
-                QFont bold = maker->font(0);
-                bold.setBold(true);
-                maker->setFont(0, bold);
-                maker->setForeground(0, QColor(Qt::red));
-                root->setExpanded(true);
-                for (const codefile::Device& d :
-                     codefile::readDevices(*cnCodeFile, m.MakerID, codefile::DeviceTypeRs)) {
-                    auto* device = new QTreeWidgetItem(maker, {d.DeviceName});
-                    device->setData(0, Qt::UserRole, QStringLiteral("D%1").arg(d.DeviceID));
-                    device->setData(0, kFunctionIdRole, d.Description);
-                    device->setForeground(0, QColor(Qt::blue));
-                    for (const codefile::DeviceFunction& f :
-                         codefile::readFunctions(*cnCodeFile, d.DeviceID)) {
-                        auto* fn = new QTreeWidgetItem(device, {f.FunctionName});
-                        fn->setData(0, kFunctionIdRole, f.FunctionID);
-                    }
-                }
-            }
+            rscode::fillCodeFileTree(trvImport, *cnCodeFile, QStringLiteral("RS232控制码"),
+                                     codefile::DeviceTypeRs);
         } catch (const db::DbError&) {
             MsgBox(QStringLiteral("指定的控制码文件格式不正确！"), ui::vbExclamation, {}, this);
         }

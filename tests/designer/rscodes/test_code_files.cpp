@@ -4,6 +4,7 @@
 #include "CodeFile.h"
 #include "RowText.h"
 #include "Globals.h"
+#include "rscodes/CodeFileTree.h"
 #include "rscodes/RsCodeFiles.h"
 #include "os/PasswordHash.h"
 #include "ui/FileDialog.h"
@@ -545,6 +546,124 @@ TEST_F(RsFileTest, ExportToATypedPathWritesTheChosenDeviceOfThatFile) {
         rs->unloadByCode();
         QApplication::processEvents();
     }
+}
+
+// What both code editors do with a code file: open it, and show its import tree.
+class EditorCodeFile : public TempFolderTest {
+protected:
+    // A code file with a maker of an infrared projector (two codes) and a maker of an RS-232 screen.
+    void writeCodeFile(const QString& file) {
+        ASSERT_TRUE(zq::codefile::CreateCodeFile(file, databasePassword()));
+        zq::db::Connection cn;
+        zq::codefile::openCodeFile(cn, file, databasePassword());
+        irMaker = zq::codefile::insertMaker(cn, QStringLiteral("索尼"));
+        rsMaker = zq::codefile::insertMaker(cn, QStringLiteral("宏基"));
+        zq::codefile::Device d;
+        d.MakerID = irMaker;
+        d.DeviceName = QStringLiteral("投影机");
+        d.Description = QStringLiteral("会议室");
+        d.DeviceType = zq::codefile::DeviceTypeIr;
+        irDevice = zq::codefile::insertDevice(cn, d);
+        zq::codefile::replaceFunctions(cn, irDevice,
+                                       {{irDevice, 3, QStringLiteral("开机"), QByteArray("\x01\x02", 2)},
+                                        {irDevice, 7, QStringLiteral("关机"), QByteArray("\x03", 1)}});
+        d.MakerID = rsMaker;
+        d.DeviceName = QStringLiteral("幕布");
+        d.Description.clear();
+        d.DeviceType = zq::codefile::DeviceTypeRs;
+        rsDevice = zq::codefile::insertDevice(cn, d);
+    }
+    int irMaker = -1, rsMaker = -1, irDevice = -1, rsDevice = -1;
+};
+
+TEST_F(EditorCodeFile, AnEmptyOrForeignFileDoesNotOpenAndIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"empty.irc", {}}, {"text.irc", "not a code file"}};
+    for (const Case& c : cases)
+        for (bool forReading : {true, false}) {
+            ASSERT_TRUE(writeFileBytes(path(c.name), c.bytes));
+            EXPECT_EQ(openEditorCodeFile(path(c.name), forReading), nullptr) << c.name << forReading;
+            EXPECT_EQ(fileBytes(path(c.name)), c.bytes) << c.name << forReading;
+        }
+    EXPECT_EQ(openEditorCodeFile(path("missing.irc"), true), nullptr);
+}
+
+TEST_F(EditorCodeFile, AnOlderCodeFileIsReadAsItIsAndGetsItsPasswordColumnWhenWritten) {
+    const QString file = path("old.irc");
+    {
+        zq::db::Connection c;
+        c.create(file, databasePassword());
+        c.execute("CREATE TABLE Maker (MakerID int Identity(0,1),MakerName varchar(100) NULL)");
+        c.execute(
+            "CREATE TABLE Device (MakerID int NOT NULL,DeviceID int IDENTITY(0,1),DeviceName varchar(100) "
+            "NULL,DeviceType int NOT NULL,Description text NULL)");
+        c.execute("CREATE TABLE DeviceFunction(DeviceID INT NOT NULL,FunctionID INT NOT NULL,FunctionName "
+                  "VARCHAR(50) NULL,Code IMAGE NULL)");
+    }
+    const QByteArray before = fileBytes(file);
+    for (bool forReading : {true, false}) {
+        std::unique_ptr<zq::db::Connection> cn = openEditorCodeFile(file, forReading);
+        ASSERT_NE(cn, nullptr) << forReading;
+        EXPECT_EQ(cn->columnExists(QStringLiteral("Device"), QStringLiteral("CodePassword")), !forReading);
+        if (forReading) {
+            cn.reset();
+            EXPECT_EQ(fileBytes(file), before) << "a file only read keeps its bytes";
+        }
+    }
+}
+
+TEST_F(EditorCodeFile, TheImportTreeHoldsTheMakersDevicesAndCodesOfOneKind) {
+    writeCodeFile(path("a.irc"));
+    zq::db::Connection cn;
+    zq::codefile::openCodeFile(cn, path("a.irc"), databasePassword());
+    QTreeWidget tree;
+    struct Case {
+        QString caption;
+        int deviceType;
+        int maker, device;
+        QString makerName, deviceName, description;
+        QStringList codes;
+        std::vector<int> functionIds;
+    } cases[] = {
+        {"红外码", zq::codefile::DeviceTypeIr, irMaker, irDevice, "索尼", "投影机", "会议室", {"开机", "关机"}, {3, 7}},
+        {"RS232控制码", zq::codefile::DeviceTypeRs, rsMaker, rsDevice, "宏基", "幕布", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        fillCodeFileTree(&tree, cn, c.caption, c.deviceType);
+        ASSERT_EQ(tree.topLevelItemCount(), 1) << "filled afresh";
+        QTreeWidgetItem* root = tree.topLevelItem(0);
+        EXPECT_EQ(root->text(0), c.caption);
+        EXPECT_EQ(root->data(0, Qt::UserRole).toString(), QStringLiteral("root"));
+        EXPECT_TRUE(root->isExpanded());
+        ASSERT_EQ(root->childCount(), 1) << "only the maker of this kind of device";
+        QTreeWidgetItem* maker = root->child(0);
+        EXPECT_EQ(maker->text(0), c.makerName);
+        EXPECT_EQ(maker->data(0, Qt::UserRole).toString(), QStringLiteral("M%1").arg(c.maker));
+        ASSERT_EQ(maker->childCount(), 1);
+        QTreeWidgetItem* device = maker->child(0);
+        EXPECT_EQ(device->text(0), c.deviceName);
+        EXPECT_EQ(device->data(0, Qt::UserRole).toString(), QStringLiteral("D%1").arg(c.device));
+        EXPECT_EQ(device->data(0, kCodeFileTreeValueRole).toString(), c.description);
+        ASSERT_EQ(device->childCount(), int(c.codes.size()));
+        for (int i = 0; i < device->childCount(); ++i) {
+            EXPECT_EQ(device->child(i)->text(0), c.codes[i]);
+            EXPECT_EQ(device->child(i)->data(0, kCodeFileTreeValueRole).toInt(), c.functionIds[size_t(i)]);
+        }
+    }
+}
+
+TEST_F(EditorCodeFile, AFileWithoutItsCodeTableShowsItsDevicesWithoutCodes) {
+    writeCodeFile(path("a.irc"));
+    zq::db::Connection cn;
+    zq::codefile::openCodeFile(cn, path("a.irc"), databasePassword());
+    cn.execute(QStringLiteral("DROP TABLE DeviceFunction"));
+    QTreeWidget tree;
+    ASSERT_NO_THROW(fillCodeFileTree(&tree, cn, QStringLiteral("红外码"), zq::codefile::DeviceTypeIr));
+    QTreeWidgetItem* device = tree.topLevelItem(0)->child(0)->child(0);
+    EXPECT_EQ(device->text(0), QStringLiteral("投影机"));
+    EXPECT_EQ(device->childCount(), 0);
 }
 
 } // namespace
