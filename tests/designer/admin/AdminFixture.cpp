@@ -21,30 +21,16 @@ void AdminTest::SetUp() {
     if (HasFatalFailure()) return;
     gSourcePath = dir_.path();
     gControllerVersion = 2;
-    main = std::make_unique<frmMain>();
-    zq::designer::setMainWindow(main.get());
-    property = zq::designer::createPropertyWindow(main.get());
-    zq::designer::createDesignWindows(main.get(), property);
-    main->show();
+    openDesigner();
 }
 
 void AdminTest::TearDown() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    zq::designer::setMainWindow(nullptr);
-    main.reset();
+    closeDesigner();
     cnMain.close();
     zq::projectInUseLock().unlock();
     gSourcePath.clear();
     TempFolderTest::TearDown();
-}
-
-QVariant AdminTest::value(const QString& sql, const zq::db::Params& params) {
-    zq::db::Recordset rs = cnMain.query(sql, params);
-    return rs.isEOF() ? QVariant() : rs.field(rs.columns().first());
-}
-
-int AdminTest::count(const QString& sql, const zq::db::Params& params) {
-    return static_cast<int>(value(sql, params).toLongLong());
 }
 
 int AdminTest::addUser(const QString& code, const QVariant& passwordBytes) {

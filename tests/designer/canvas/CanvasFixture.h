@@ -12,7 +12,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -64,6 +63,3 @@ protected:
 };
 
 } // namespace zqtest
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -45,7 +45,3 @@ protected:
 };
 
 } // namespace zqtest
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

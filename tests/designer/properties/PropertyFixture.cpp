@@ -22,21 +22,15 @@ void PropertyTest::SetUp() {
         cnMain.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     gSourcePath = dir_.path();
     gCurrentTemplateID = 0;
-    main = std::make_unique<frmMain>();
-    main->resize(1400, 900);
-    zq::designer::setMainWindow(main.get());
-    property = zq::designer::createPropertyWindow(main.get());
-    zq::designer::createDesignWindows(main.get(), property);
+    openDesigner(QSize(1400, 900));
     work = static_cast<frmWork*>(main->designWindows().work);
-    main->show();
 }
 
 void PropertyTest::TearDown() {
     gPickColorMode = 0;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    zq::designer::setMainWindow(nullptr);
-    main.reset();
+    closeDesigner();
     cnMain.close();
     gSourcePath.clear();
     TempFolderTest::TearDown();
@@ -71,15 +65,6 @@ void PropertyTest::loadTemplate() {
     button(3, QRect(870, 2955, 1125, 375), {}, {});
     MsgBoxRecorder boxes;
     work->LoadTemplate(1);
-}
-
-QVariant PropertyTest::value(const QString& sql, const zq::db::Params& params) {
-    zq::db::Recordset rs = cnMain.query(sql, params);
-    return rs.isEOF() ? QVariant() : rs.field(rs.columns().first());
-}
-
-int PropertyTest::count(const QString& sql, const zq::db::Params& params) {
-    return value(sql, params).toInt();
 }
 
 void PropertyTest::failOn(const QString& name, const QString& kind, const QString& table) {

@@ -26,17 +26,11 @@ void RsEditorTest::SetUp() {
     cnMain.execute(QStringLiteral("DELETE FROM RsCode WHERE ID>0"));
     gSourcePath = dir_.path();
     gCurrentTemplateID = 0;
-    main = std::make_unique<frmMain>();
-    main->resize(1400, 900);
-    zq::designer::setMainWindow(main.get());
-    property = zq::designer::createPropertyWindow(main.get());
-    zq::designer::createDesignWindows(main.get(), property);
-    main->show();
+    openDesigner(QSize(1400, 900));
 }
 
 void RsEditorTest::TearDown() {
-    zq::designer::setMainWindow(nullptr);
-    main.reset();
+    closeDesigner();
     QApplication::processEvents();
     cnMain.close();
     gSourcePath.clear();
@@ -57,16 +51,6 @@ void RsEditorTest::addCode(int id, const QString& machine, const QString& functi
                        "FlowControl, CodePassword, fld状态, fld命令号) VALUES (?,?,?,?,?,?,?,?,?,1,0)"),
         {id, machine, function, code.isEmpty() ? QVariant() : QVariant(code), baud, databit, parity, flow,
          password.isEmpty() ? QVariant() : QVariant(password)});
-}
-
-QVariant RsEditorTest::value(const QString& sql, const zq::db::Params& params) {
-    zq::db::Recordset r = cnMain.query(sql, params);
-    if (r.isEOF()) return {};
-    return r.field(r.columns().first());
-}
-
-int RsEditorTest::count(const QString& sql, const zq::db::Params& params) {
-    return value(sql, params).toInt();
 }
 
 void RsEditorTest::clickCode(int id) {
