@@ -2,9 +2,9 @@
 // one with 50; also the load with every function panel opened once. Prints the figures and their ratios.
 #include "Globals.h"
 #include "Schema.h"
-#include "TemplateDefaults.h"
+#include "canvas/TemplateDefaults.h"
+#include "canvas/frmWork.h"
 #include "frmMain.h"
-#include "frmWork.h"
 #include "mdlMain.h"
 #include "ui/MsgBox.h"
 

@@ -1,13 +1,13 @@
 // Times one button drag on a template of 500 panel buttons: from the release to the row stored, on the
 // canvas with its stand-in property window, and the row update alone.
-#include "CanvasEditing.h"
 #include "Globals.h"
 #include "GraphicButton.h"
 #include "Helpers.h"
 #include "Schema.h"
+#include "canvas/CanvasEditing.h"
+#include "canvas/frmTool.h"
+#include "canvas/frmWork.h"
 #include "frmMain.h"
-#include "frmTool.h"
-#include "frmWork.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
 #include "ui/Geometry.h"

@@ -8,8 +8,8 @@
 #include "ProjectOpen.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "frmSys.h"
-#include "frmSysFiles.h"
+#include "admin/frmSys.h"
+#include "admin/frmSysFiles.h"
 #include "os/Installation.h"
 #include "ui/MsgBox.h"
 

@@ -13,36 +13,37 @@ ScanResult found(AnswerKind kind, const QByteArray& b, int at, int length) {
 }
 } // namespace
 
-ScanResult scanControllerAnswer(const QByteArray& b) {
-    const int n = int(b.size());
+ScanResult scanControllerAnswer(const QByteArray& buffer) {
+    const int n = int(buffer.size());
     for (int i = 0; i < n; ++i) {
         const int left = n - i;
-        switch (b[i]) {
+        switch (buffer[i]) {
         case 'L':
             if (left < answer::LinkReplyLength) return {AnswerKind::None, i, {}};
-            if (b[i + 1] == 'i' && b[i + 2] == 'n' && b[i + 3] == 'k')
-                return found(AnswerKind::LinkReply, b, i, answer::LinkReplyLength);
+            if (buffer[i + 1] == 'i' && buffer[i + 2] == 'n' && buffer[i + 3] == 'k')
+                return found(AnswerKind::LinkReply, buffer, i, answer::LinkReplyLength);
             return {AnswerKind::None, i + 1, {}};
         case 'Z':
             if (left < answer::OkReplyLength) return {AnswerKind::None, i, {}};
-            if (b.mid(i, answer::OkReplyLength) == answer::okReply())
-                return found(AnswerKind::OkReply, b, i, answer::OkReplyLength);
+            if (buffer.mid(i, answer::OkReplyLength) == answer::okReply())
+                return found(AnswerKind::OkReply, buffer, i, answer::OkReplyLength);
             return {AnswerKind::None, i + 1, {}};
         case 'R':
             if (left < answer::ReadyReplyLength) return {AnswerKind::None, i, {}};
-            if (b.mid(i, answer::ReadyReplyLength) == answer::readyReply())
-                return found(AnswerKind::ReadyReply, b, i, answer::ReadyReplyLength);
-            if (b[i + 1] == 'P') return found(AnswerKind::PcCommandRequest, b, i, answer::PcCommandRequestLength);
+            if (buffer.mid(i, answer::ReadyReplyLength) == answer::readyReply())
+                return found(AnswerKind::ReadyReply, buffer, i, answer::ReadyReplyLength);
+            if (buffer[i + 1] == 'P')
+                return found(AnswerKind::PcCommandRequest, buffer, i, answer::PcCommandRequestLength);
             return {AnswerKind::None, i + 1, {}};
         case 'W':
             if (left < answer::VolumeReportLength) return {AnswerKind::None, i, {}};
-            if (b[i + 1] == 'P' && b[i + 2] == '\n')
-                return found(AnswerKind::VolumeReport, b, i, answer::VolumeReportLength);
+            if (buffer[i + 1] == 'P' && buffer[i + 2] == '\n')
+                return found(AnswerKind::VolumeReport, buffer, i, answer::VolumeReportLength);
             return {AnswerKind::None, i + 1, {}};
         case 'E':
             // Only the first byte is compared; a short "E" waits for the rest like the others do.
             if (left < answer::ErrorReplyLength) return {AnswerKind::None, i, {}};
-            return found(AnswerKind::ErrorReply, b, i, answer::ErrorReplyLength);
+            return found(AnswerKind::ErrorReply, buffer, i, answer::ErrorReplyLength);
         default: break;
         }
     }

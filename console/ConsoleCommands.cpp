@@ -40,22 +40,23 @@ void ConsoleCommands::runControllerRequest(int commandId) {
     if (isPcCommand(commandId)) ExecuteCommand(commandId, 0, 0, 0, 0, 0);
 }
 
-void ConsoleCommands::ExecuteCommand(int id, int p1, int p2, int p3, int p4, int hostId) {
+void ConsoleCommands::ExecuteCommand(int CommandID, int Para1, int Para2, int Para3, int Para4, int HostID) {
     if (gExitRequested) return;
-    if (isPcCommand(id)) {
-        runPcCommand(id, p1, p2, p3, hostId);
+    if (isPcCommand(CommandID)) {
+        runPcCommand(CommandID, Para1, Para2, Para3, HostID);
         return;
     }
-    std::optional<QueuedFrame> q = buildControllerCommand(id, p1, p2, p4, gControllerVersion, codes, link_.frames);
+    std::optional<QueuedFrame> q =
+        buildControllerCommand(CommandID, Para1, Para2, Para4, gControllerVersion, codes, link_.frames);
     if (!q) return;
-    if (hostId != 0) {
-        queueForHost(*q, p3, hostId);
+    if (HostID != 0) {
+        queueForHost(*q, Para3, HostID);
         return;
     }
     LocalCommandRow row;
     row.RecievedTime = QDateTime::currentDateTime();
     row.IsSent = 0;
-    row.DelayTime = p3;
+    row.DelayTime = Para3;
     row.RThreshold = q->expectedLength;
     row.Cmd = q->frame;
     row.CmdData = q->codeBytes;

@@ -5,7 +5,9 @@
 
 namespace zq::console {
 
-bool isPcCommand(int id) { return (id >= -11 && id <= -1) || (id >= -103 && id <= -100); }
+bool isPcCommand(int commandId) {
+    return (commandId >= -11 && commandId <= -1) || (commandId >= -103 && commandId <= -100);
+}
 
 const IrCodeRow* CodeRows::ir(int id) const {
     for (const auto& r : IrCode)
@@ -78,85 +80,87 @@ QString directSettingsText(const RsCodeRow& row) {
     return baud + parity + QStringLiteral(",") + QString::number(row.Databit) + QStringLiteral(",1");
 }
 
-std::optional<QueuedFrame> buildControllerCommand(int id, int p1, int p2, int p4, int model, const CodeRows& codes,
-                                                  ConsoleFrames& frames) {
-    switch (id) {
+std::optional<QueuedFrame> buildControllerCommand(int commandId, int para1, int para2, int para4, int model,
+                                                  const CodeRows& codes, ConsoleFrames& frames) {
+    switch (commandId) {
     case ckRelay:
-        if (!fitsByte(p1)) return std::nullopt;
-        return plain(cmd::Switch, 0x01, p1, 10);
+        if (!fitsByte(para1)) return std::nullopt;
+        return plain(cmd::Switch, 0x01, para1, 10);
     case ckMonitorVideo:
     case ckProjectorVideo:
-        if (p1 < 0 || p1 > 5) return std::nullopt;
-        return plain(cmd::Switch, id, p1, 10);
+        if (para1 < 0 || para1 > 5) return std::nullopt;
+        return plain(cmd::Switch, commandId, para1, 10);
     case ckProjectorAudio:
     case ckMonitorAudio:
-        if (p1 < 0 || p1 > 5) return std::nullopt;
-        return plain(cmd::Switch, id == ckProjectorAudio ? 6 : 7, p1, 10);
+        if (para1 < 0 || para1 > 5) return std::nullopt;
+        return plain(cmd::Switch, commandId == ckProjectorAudio ? 6 : 7, para1, 10);
     case ckIrSend: {
-        const IrCodeRow* row = codes.ir(p2);
+        const IrCodeRow* row = codes.ir(para2);
         if (!row || row->Code.isEmpty()) return std::nullopt;
         // The length byte counts blocks of 8: other lengths cannot be announced.
         if (row->Code.size() % 8 != 0 || row->Code.size() > kMaxIrCodeLength) return std::nullopt;
-        if (model != 2 && !fitsByte(p1)) return std::nullopt;
-        QueuedFrame q{makeFrame(cmd::IrCode, irChannelByte(model, p1, p4), quint8(row->Code.size() / 8)), 6,
-                      row->Code};
+        if (model != 2 && !fitsByte(para1)) return std::nullopt;
+        QueuedFrame q{
+            makeFrame(cmd::IrCode, irChannelByte(model, para1, para4), quint8(row->Code.size() / 8)), 6,
+            row->Code};
         return q;
     }
     case ckRsSend: {
-        if (p2 == 0) return std::nullopt;
-        const RsCodeRow* row = codes.rs(p2);
+        if (para2 == 0) return std::nullopt;
+        const RsCodeRow* row = codes.rs(para2);
         if (!row || row->Code.isEmpty() || row->Code.size() > kMaxRsCodeLength) return std::nullopt;
         QByteArray code = row->Code;
         const quint8 mask = dataBitMask(row->Databit);
         for (char& c : code) c = char(quint8(c) | mask);
-        return QueuedFrame{makeFrame(cmd::RsCode, rsConfigByte(p1, *row), quint8(code.size())), 6, code};
+        return QueuedFrame{makeFrame(cmd::RsCode, rsConfigByte(para1, *row), quint8(code.size())), 6, code};
     }
     case ckPowerScreen:
-        if (p1 < 1 || p1 > 7) return std::nullopt;
-        return plain(cmd::Switch, 0x05, p1, 10);
+        if (para1 < 1 || para1 > 7) return std::nullopt;
+        return plain(cmd::Switch, 0x05, para1, 10);
     case ckPowerDelayOff:
-        if (p1 < 0 || p1 > 1 || !fitsByte(p2)) return std::nullopt;
-        return plain(cmd::DelayOff, p1, p2, 7);
+        if (para1 < 0 || para1 > 1 || !fitsByte(para2)) return std::nullopt;
+        return plain(cmd::DelayOff, para1, para2, 7);
     case ckScreenDelayStop:
-        if (!fitsByte(p2)) return std::nullopt;
-        return plain(cmd::DelayOff, 2, p2, 7);
+        if (!fitsByte(para2)) return std::nullopt;
+        return plain(cmd::DelayOff, 2, para2, 7);
     case ckDigitalVolume:
-        if (!fitsByte(p1) || !fitsByte(p2)) return std::nullopt;
-        return QueuedFrame{frames.DigitalVolume(quint8(p1), quint8(p2)), 7, {}};
+        if (!fitsByte(para1) || !fitsByte(para2)) return std::nullopt;
+        return QueuedFrame{frames.DigitalVolume(quint8(para1), quint8(para2)), 7, {}};
     case ckVgaSwitch:
     case ckVgaSwitch2:
-        if (p2 < 0 || p2 > 255 - 8) return std::nullopt;
-        return plain(cmd::Switch, id == ckVgaSwitch ? 2 : 3, p2 + 8, 7);
+        if (para2 < 0 || para2 > 255 - 8) return std::nullopt;
+        return plain(cmd::Switch, commandId == ckVgaSwitch ? 2 : 3, para2 + 8, 7);
     default: return std::nullopt;
     }
 }
 
-std::optional<QueuedFrame> buildRemoteSerialCommand(int p1, int p2, const CodeRows& codes) {
-    if (p1 < 1 || p1 > 8 || p2 == 0) return std::nullopt;
-    const RsCodeRow* row = codes.rs(p2);
+std::optional<QueuedFrame> buildRemoteSerialCommand(int para1, int para2, const CodeRows& codes) {
+    if (para1 < 1 || para1 > 8 || para2 == 0) return std::nullopt;
+    const RsCodeRow* row = codes.rs(para2);
     if (!row || row->Code.isEmpty() || row->Code.size() > kMaxRsCodeLength) return std::nullopt;
     if (!fitsByte(row->Databit)) return std::nullopt;
     quint8 config = quint8((row->Baud | row->Parity | row->FlowControl) & 0xFF);
-    return QueuedFrame{makeRemoteComFrame(quint8(row->Databit), quint8(p1), config, quint8(row->Code.size())), 0,
-                       row->Code};
+    return QueuedFrame{
+        makeRemoteComFrame(quint8(row->Databit), quint8(para1), config, quint8(row->Code.size())), 0,
+        row->Code};
 }
 
-quint8 adjustVolumeCodeForMutes(quint8 code, const std::array<bool, 4>& m) {
+quint8 adjustVolumeCodeForMutes(quint8 code, const std::array<bool, 4>& muted) {
     switch (code) {
     case 1:
-        if (m[0] && m[1]) return 13;
-        if (m[0]) return 7;
-        if (m[1]) return 5;
+        if (muted[0] && muted[1]) return 13;
+        if (muted[0]) return 7;
+        if (muted[1]) return 5;
         return code;
-    case 5: return m[0] ? 13 : code;
-    case 7: return m[1] ? 13 : code;
+    case 5: return muted[0] ? 13 : code;
+    case 7: return muted[1] ? 13 : code;
     case 3:
-        if (m[2] && m[3]) return 13;
-        if (m[2]) return 11;
-        if (m[3]) return 9;
+        if (muted[2] && muted[3]) return 13;
+        if (muted[2]) return 11;
+        if (muted[3]) return 9;
         return code;
-    case 9: return m[2] ? 13 : code;
-    case 11: return m[3] ? 13 : code;
+    case 9: return muted[2] ? 13 : code;
+    case 11: return muted[3] ? 13 : code;
     default: return code;
     }
 }

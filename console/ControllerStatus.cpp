@@ -9,10 +9,10 @@ void oneOf(std::array<bool, 6>& lamps, int value) {
 }
 } // namespace
 
-LampStates decodeControllerStatus(const QByteArray& reply, const LampStates& previous) {
+LampStates decodeControllerStatus(const QByteArray& linkReply, const LampStates& previous) {
     LampStates s = previous;
-    if (reply.size() < 10) return s;
-    auto at = [&](int i) { return quint8(reply[i]); };
+    if (linkReply.size() < 10) return s;
+    auto at = [&](int i) { return quint8(linkReply[i]); };
     for (int k = 0; k < 6; ++k) s.imgSwitchStatus[k] = (at(5) >> k) & 1;
     int vga = at(5) >> 6;
     if (vga != 3)

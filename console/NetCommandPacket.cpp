@@ -21,17 +21,17 @@ QByteArray buildNetCommandPacket(const QString& hostIp, int commPort, const Cont
     return p;
 }
 
-std::optional<LocalCommandRow> parseNetCommandPacket(const QByteArray& p) {
-    if (p.size() < kNetPacketHeaderLength) return std::nullopt;
+std::optional<LocalCommandRow> parseNetCommandPacket(const QByteArray& packet) {
+    if (packet.size() < kNetPacketHeaderLength) return std::nullopt;
     LocalCommandRow row;
-    QByteArray ip = p.mid(9, 16);
+    QByteArray ip = packet.mid(9, 16);
     int zero = ip.indexOf('\0');
     if (zero >= 0) ip.truncate(zero);
     row.SrcIp = os::fromCp936(ip);
-    row.Cmd = p.mid(26, kFrameLength);
+    row.Cmd = packet.mid(26, kFrameLength);
     row.RThreshold = networkFrameAnswerLength(quint8(row.Cmd[6]));
-    row.DelayTime = qFromLittleEndian<qint32>(p.constData() + 35);
-    if (p.size() > kNetPacketHeaderLength) row.CmdData = p.mid(kNetPacketHeaderLength);
+    row.DelayTime = qFromLittleEndian<qint32>(packet.constData() + 35);
+    if (packet.size() > kNetPacketHeaderLength) row.CmdData = packet.mid(kNetPacketHeaderLength);
     row.RecievedTime = QDateTime::currentDateTime();
     row.IsSent = 0;
     return row;

@@ -192,59 +192,60 @@ void NetworkRelay::listen() {
         listenRetry_.start(listenRetryMs);
 }
 
-NetworkRelay::Peer* NetworkRelay::adopt(QTcpSocket* s, bool outgoing) {
-    s->setParent(this);
+NetworkRelay::Peer* NetworkRelay::adopt(QTcpSocket* socket, bool outgoing) {
+    socket->setParent(this);
     auto peer = std::make_unique<Peer>();
     Peer* p = peer.get();
-    p->socket = s;
+    p->socket = socket;
     p->outgoing = outgoing;
     p->taken = p->lastActive = ++clock_;
     p->idle.setSingleShot(true);
     if (!outgoing) {
         // Removed after the timer's signal: the timer goes with its peer.
-        connect(&p->idle, &QTimer::timeout, this, [this, guard = QPointer<QTcpSocket>(s)] {
+        connect(&p->idle, &QTimer::timeout, this, [this, guard = QPointer<QTcpSocket>(socket)] {
             QMetaObject::invokeMethod(
                 this, [this, guard] { removePeer(guard); }, Qt::QueuedConnection);
         });
         if (peerIdleMs > 0) p->idle.start(peerIdleMs);
     }
     peers_.push_back(std::move(peer));
-    connect(s, &QTcpSocket::connected, this, &NetworkRelay::wsk_Connect);
-    connect(s, &QTcpSocket::readyRead, this, [this, s] {
-        if (Peer* q = peerOf(s)) readPeer(*q);
+    connect(socket, &QTcpSocket::connected, this, &NetworkRelay::wsk_Connect);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (Peer* q = peerOf(socket)) readPeer(*q);
     });
-    connect(s, &QTcpSocket::bytesWritten, this, [this, s] {
-        if (s == sending_ && s->bytesToWrite() == 0) wsk_SendComplete();
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket == sending_ && socket->bytesToWrite() == 0) wsk_SendComplete();
     });
-    connect(s, &QTcpSocket::disconnected, this, [this, s] { removePeer(s); });
-    connect(s, &QTcpSocket::errorOccurred, this, [this, s] {
-        if (s->state() == QAbstractSocket::UnconnectedState) removePeer(s);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { removePeer(socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+        if (socket->state() == QAbstractSocket::UnconnectedState) removePeer(socket);
     });
     return p;
 }
 
-NetworkRelay::Peer* NetworkRelay::peerOf(const QTcpSocket* s) const {
+NetworkRelay::Peer* NetworkRelay::peerOf(const QTcpSocket* socket) const {
     for (const auto& p : peers_)
-        if (p->socket == s) return p.get();
+        if (p->socket == socket) return p.get();
     return nullptr;
 }
 
-void NetworkRelay::removePeer(QTcpSocket* s) {
-    if (!s) return;
-    auto it = std::find_if(peers_.begin(), peers_.end(), [s](const auto& p) { return p->socket == s; });
+void NetworkRelay::removePeer(QTcpSocket* socket) {
+    if (!socket) return;
+    auto it =
+        std::find_if(peers_.begin(), peers_.end(), [socket](const auto& p) { return p->socket == socket; });
     if (it == peers_.end()) return;
     const bool outgoing = (*it)->outgoing;
     readerDropped_ += (*it)->reader.dropped();
     peers_.erase(it);
-    s->disconnect(this);
-    s->abort();
-    s->deleteLater();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
     if (outgoing || peers_.empty()) {
         wsk_Close();
         return;
     }
     // Whatever was on its way to the peer that left goes to another one.
-    if (s == sending_) {
+    if (socket == sending_) {
         sending_ = nullptr;
         network_.gNetSendPending = false;
         armIfWaiting();

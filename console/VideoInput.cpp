@@ -23,10 +23,11 @@
 
 namespace zq::console {
 
-QString videoFormatText(const VideoFormatInfo& f) {
-    QString text = QStringLiteral("%1 x %2").arg(f.resolution.width()).arg(f.resolution.height());
-    if (f.maxFrameRate > 0) text += QStringLiteral(", %1 帧/秒").arg(double(f.maxFrameRate), 0, 'g', 3);
-    if (!f.pixelFormat.isEmpty()) text += QStringLiteral(", ") + f.pixelFormat;
+QString videoFormatText(const VideoFormatInfo& format) {
+    QString text = QStringLiteral("%1 x %2").arg(format.resolution.width()).arg(format.resolution.height());
+    if (format.maxFrameRate > 0)
+        text += QStringLiteral(", %1 帧/秒").arg(double(format.maxFrameRate), 0, 'g', 3);
+    if (!format.pixelFormat.isEmpty()) text += QStringLiteral(", ") + format.pixelFormat;
     return text;
 }
 

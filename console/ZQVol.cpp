@@ -92,19 +92,19 @@ void ZQVol::raiseSteps(int code, int n) {
     emit Change(code, n);
 }
 
-void ZQVol::sldVol_Change(int i) {
+void ZQVol::sldVol_Change(int Index) {
     if (!busyMark().isEmpty()) return;
-    QSlider* s = sldVol[size_t(i)];
-    const qint16 delta = qint16(LastValue[size_t(i)] - s->value());
+    QSlider* s = sldVol[size_t(Index)];
+    const qint16 delta = qint16(LastValue[size_t(Index)] - s->value());
     if (delta == 0) return;
     setBusy(kChanging);
     int code;
-    const int ch = channelOf(i);
+    const int ch = channelOf(Index);
     if (chkVolLink[size_t(ch)]->isChecked()) {
         code = delta >= 1 ? (ch == 0 ? 1 : 3) : (ch == 0 ? 2 : 4);
         for (int line : {2 * ch, 2 * ch + 1}) {
             // A muted partner keeps the level it had when muted, for the unmute to restore.
-            if (line != i && IsMute(line)) continue;
+            if (line != Index && IsMute(line)) continue;
             int v = LastValue[size_t(line)] - delta;
             v = std::min(v, Max());
             v = std::max(v, Min());
@@ -112,28 +112,28 @@ void ZQVol::sldVol_Change(int i) {
             LastValue[size_t(line)] = qint16(v);
         }
     } else {
-        LastValue[size_t(i)] = qint16(s->value());
-        code = delta > 0 ? volumeUpCode(i) : volumeDownCode(i);
+        LastValue[size_t(Index)] = qint16(s->value());
+        code = delta > 0 ? volumeUpCode(Index) : volumeDownCode(Index);
     }
     raiseSteps(code, std::abs(int(delta)));
     setBusy(QString());
 }
 
-void ZQVol::chkMute_Click(int i) {
+void ZQVol::chkMute_Click(int Index) {
     picFocus->setFocus();
-    const bool muted = chkMute[size_t(i)]->isChecked();
-    sldVol[size_t(i)]->setEnabled(!muted);
-    if (chkVolLink[size_t(channelOf(i))]->isChecked()) {
-        QCheckBox* partner = chkMute[size_t(partnerOf(i))];
+    const bool muted = chkMute[size_t(Index)]->isChecked();
+    sldVol[size_t(Index)]->setEnabled(!muted);
+    if (chkVolLink[size_t(channelOf(Index))]->isChecked()) {
+        QCheckBox* partner = chkMute[size_t(partnerOf(Index))];
         if (partner->isChecked() != muted) {
             partner->setChecked(muted);
-            chkMute_Click(partnerOf(i));
+            chkMute_Click(partnerOf(Index));
         }
     }
     if (!muted) {
-        emit ResetVol(i, level(i));
+        emit ResetVol(Index, level(Index));
     } else {
-        for (int steps : {10, 10, 10, 5}) emit Change(volumeDownCode(i), steps);
+        for (int steps : {10, 10, 10, 5}) emit Change(volumeDownCode(Index), steps);
     }
 }
 

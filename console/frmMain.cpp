@@ -266,19 +266,19 @@ void frmMain::resetStatusLamps() {
         setLamp(imgVGA[k], k == 0);
 }
 
-void frmMain::showControllerStatus(const LampStates& s) {
-    auto apply = [this](auto& lamps, const auto& states) {
-        for (size_t k = 0; k < lamps.size(); ++k)
-            setLamp(lamps[k], states[k]);
+void frmMain::showControllerStatus(const LampStates& lamps) {
+    auto apply = [this](auto& images, const auto& states) {
+        for (size_t k = 0; k < images.size(); ++k)
+            setLamp(images[k], states[k]);
     };
-    apply(imgVideo1Status, s.imgVideo1Status);
-    apply(imgVideo2Status, s.imgVideo2Status);
-    apply(imgAudio1Status, s.imgAudio1Status);
-    apply(imgAudio2Status, s.imgAudio2Status);
-    apply(imgSwitchStatus, s.imgSwitchStatus);
-    apply(imgPower, s.imgPower);
-    apply(imgScreen, s.imgScreen);
-    apply(imgVGA, s.imgVGA);
+    apply(imgVideo1Status, lamps.imgVideo1Status);
+    apply(imgVideo2Status, lamps.imgVideo2Status);
+    apply(imgAudio1Status, lamps.imgAudio1Status);
+    apply(imgAudio2Status, lamps.imgAudio2Status);
+    apply(imgSwitchStatus, lamps.imgSwitchStatus);
+    apply(imgPower, lamps.imgPower);
+    apply(imgScreen, lamps.imgScreen);
+    apply(imgVGA, lamps.imgVGA);
 }
 
 void frmMain::addShortcuts() {
@@ -424,19 +424,22 @@ void frmMain::panel_MouseDown(int, int Button, int Shift) {
     if (Button == 2 && Shift == 0) Form_MouseUp(2, 0, 0, 0);
 }
 
-void frmMain::mousePressEvent(QMouseEvent* e) {
-    Form_MouseDown(vbButton(e->button()), vbShift(e->modifiers()),
-                   float(ui::pixelsToTwips(e->position().x())), float(ui::pixelsToTwips(e->position().y())));
+void frmMain::mousePressEvent(QMouseEvent* event) {
+    Form_MouseDown(vbButton(event->button()), vbShift(event->modifiers()),
+                   float(ui::pixelsToTwips(event->position().x())),
+                   float(ui::pixelsToTwips(event->position().y())));
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()),
-                   float(ui::pixelsToTwips(e->position().x())), float(ui::pixelsToTwips(e->position().y())));
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    Form_MouseMove(vbButton(event->buttons()), vbShift(event->modifiers()),
+                   float(ui::pixelsToTwips(event->position().x())),
+                   float(ui::pixelsToTwips(event->position().y())));
 }
 
-void frmMain::mouseReleaseEvent(QMouseEvent* e) {
-    Form_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), float(ui::pixelsToTwips(e->position().x())),
-                 float(ui::pixelsToTwips(e->position().y())));
+void frmMain::mouseReleaseEvent(QMouseEvent* event) {
+    Form_MouseUp(vbButton(event->button()), vbShift(event->modifiers()),
+                 float(ui::pixelsToTwips(event->position().x())),
+                 float(ui::pixelsToTwips(event->position().y())));
 }
 
 void frmMain::mouseDoubleClickEvent(QMouseEvent*) {
@@ -455,18 +458,18 @@ void frmMain::runAction(const ButtonAction& a) {
     commands->ExecuteCommand(a.CommandID, a.Para1, a.Para2, a.Para3, a.Para4, a.HostID);
 }
 
-void frmMain::Item_MouseDown(int i, int, int, float, float) {
-    if (i < 0 || i > 11) return;
+void frmMain::Item_MouseDown(int Index, int, int, float, float) {
+    if (Index < 0 || Index > 11) return;
     for (auto* p : panel)
         p->hide();
-    if (i == 0) {
+    if (Index == 0) {
         panel[0]->show();
     } else {
         panel[2]->show();
-        if (ValInt(ui::tag(ItemLight[0])) != i) {
+        if (ValInt(ui::tag(ItemLight[0])) != Index) {
             try {
-                LoadPanelButtons(i);
-                ui::setTag(ItemLight[0], QString::number(i));
+                LoadPanelButtons(Index);
+                ui::setTag(ItemLight[0], QString::number(Index));
             } catch (const db::DbError& e) {
                 // The panel on show stays, and the next press of this button tries again.
                 ui::MsgBox(QStringLiteral("读取功能面板的按钮失败：") + e.text(), ui::vbExclamation, {},
@@ -475,13 +478,13 @@ void frmMain::Item_MouseDown(int i, int, int, float, float) {
         }
     }
     for (int k = 0; k < 12; ++k) {
-        ItemLight[size_t(k)]->setPixmap(QPixmap::fromImage(k == i ? IndicatorOn : IndicatorOff));
+        ItemLight[size_t(k)]->setPixmap(QPixmap::fromImage(k == Index ? IndicatorOn : IndicatorOff));
         ItemLight[size_t(k)]->adjustSize();
     }
-    ActionList& list = rsMainPressActions[size_t(i)];
+    ActionList& list = rsMainPressActions[size_t(Index)];
     if (list.count() == 0) return;
-    gSelectedItem = i;
-    if (ValInt(ui::tag(Item[size_t(i)])) != 0) {
+    gSelectedItem = Index;
+    if (ValInt(ui::tag(Item[size_t(Index)])) != 0) {
         if (list.isEOF()) list.MoveFirst();
         const ButtonAction a = list.current();
         list.MoveNext();
@@ -495,22 +498,22 @@ void frmMain::Item_MouseDown(int i, int, int, float, float) {
     }
 }
 
-void frmMain::Item_MouseUp(int i, int, int, float, float) {
-    if (i < 0 || i > 11) return;
-    const std::vector<ButtonAction> rows = rsMainReleaseActions[size_t(i)].rows();
+void frmMain::Item_MouseUp(int Index, int, int, float, float) {
+    if (Index < 0 || Index > 11) return;
+    const std::vector<ButtonAction> rows = rsMainReleaseActions[size_t(Index)].rows();
     for (const ButtonAction& a : rows) {
         runAction(a);
         if (commands->gExitRequested) return;
     }
 }
 
-void frmMain::Butt_MouseDown(int k, int, int, float, float) {
-    if (k < 1 || k >= int(gPanelButtonIDs.size()) || k >= int(Butt.size())) return;
-    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(k)], 1);
+void frmMain::Butt_MouseDown(int Index, int, int, float, float) {
+    if (Index < 1 || Index >= int(gPanelButtonIDs.size()) || Index >= int(Butt.size())) return;
+    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(Index)], 1);
     if (rows.empty()) return;
-    if (ValInt(ui::tag(Butt[size_t(k)])) != 0) {
-        const RotateStep step = rotatePanelStep(gRotatePositions[size_t(k)], int(rows.size()));
-        gRotatePositions[size_t(k)] = step.next;
+    if (ValInt(ui::tag(Butt[size_t(Index)])) != 0) {
+        const RotateStep step = rotatePanelStep(gRotatePositions[size_t(Index)], int(rows.size()));
+        gRotatePositions[size_t(Index)] = step.next;
         runAction(rows[size_t(step.run - 1)]);
         return;
     }
@@ -520,17 +523,17 @@ void frmMain::Butt_MouseDown(int k, int, int, float, float) {
     }
 }
 
-void frmMain::Butt_MouseUp(int k, int, int, float, float) {
-    if (k < 1 || k >= int(gPanelButtonIDs.size())) return;
-    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(k)], 0);
+void frmMain::Butt_MouseUp(int Index, int, int, float, float) {
+    if (Index < 1 || Index >= int(gPanelButtonIDs.size())) return;
+    const std::vector<ButtonAction> rows = rsPanelActions.narrowed(gPanelButtonIDs[size_t(Index)], 0);
     for (const ButtonAction& a : rows) {
         runAction(a);
         if (commands->gExitRequested) return;
     }
 }
 
-void frmMain::Butt_KeyPress(int k, int KeyAscii) {
-    if (KeyAscii == 32 || KeyAscii == 13) Butt_MouseDown(k, 1, 0, 0, 0);
+void frmMain::Butt_KeyPress(int Index, int KeyAscii) {
+    if (KeyAscii == 32 || KeyAscii == 13) Butt_MouseDown(Index, 1, 0, 0, 0);
 }
 
 namespace {

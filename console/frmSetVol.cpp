@@ -34,15 +34,17 @@ VolumeQueue resetVolumeRows(int line, int level) {
     return rows;
 }
 
-QPoint placeNearTray(const QRect& wa, const QSize& screen, const QSize& w, const QPoint& current, int margin) {
-    const int left = wa.left(), top = wa.top();
-    const int right = wa.left() + wa.width(), bottom = wa.top() + wa.height();
+QPoint placeNearTray(const QRect& workArea, const QSize& screen, const QSize& window, const QPoint& current,
+                     int margin) {
+    const int left = workArea.left(), top = workArea.top();
+    const int right = workArea.left() + workArea.width(), bottom = workArea.top() + workArea.height();
     if (left == 0 && top == 0) {
-        if (right >= screen.width()) return {right - w.width() - margin, bottom - w.height() - margin};
-        return {right - w.width(), bottom - w.height() - margin};
+        if (right >= screen.width())
+            return {right - window.width() - margin, bottom - window.height() - margin};
+        return {right - window.width(), bottom - window.height() - margin};
     }
-    if (left == 0 && top > 0) return {screen.width() - w.width(), top};
-    if (left > 0 && top == 0) return {left, screen.height() - w.height() - margin};
+    if (left == 0 && top > 0) return {screen.width() - window.width(), top};
+    if (left > 0 && top == 0) return {left, screen.height() - window.height() - margin};
     return current;
 }
 

@@ -15,7 +15,7 @@
 #include "frmCapture.h"
 #include "frmMenu.h"
 #include "frmSetVol.h"
-#include "frm提示关机.h"
+#include "frmShutdownPrompt.h"
 #include "frmSplash.h"
 #include "db/JetFile.h"
 #include "db/OpenAhead.h"

@@ -1,19 +1,19 @@
 // frmMain: menus, toolbar with the template list, status bar, full-screen switch, template deletion.
 #include "frmMain.h"
 
-#include "AdminMenus.h"
 #include "Artwork.h"
 #include "Globals.h"
 #include "HelpPage.h"
 #include "Helpers.h"
-#include "PropertySheet.h"
 #include "Settings.h"
-#include "frmRS.h"
-#include "frmStudy.h"
-#include "frmTemplate.h"
-#include "frmTool.h"
+#include "admin/AdminMenus.h"
+#include "canvas/frmTemplate.h"
+#include "canvas/frmTool.h"
+#include "ircodes/frmStudy.h"
 #include "mdlMain.h"
 #include "os/Installation.h"
+#include "properties/PropertySheet.h"
+#include "rscodes/frmRS.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Older fixed-record code files and code text from files: records, hex and string forms, waveforms.
-#include "IrWaveform.h"
-#include "RsCodeFiles.h"
-#include "RsCodeText.h"
+#include "ircodes/IrWaveform.h"
+#include "rscodes/RsCodeFiles.h"
+#include "rscodes/RsCodeText.h"
 
 #include <QDir>
 #include <algorithm>

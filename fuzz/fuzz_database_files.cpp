@@ -4,7 +4,7 @@
 #include "CodeFile.h"
 #include "PrepareDatabase.h"
 #include "Settings.h"
-#include "frmSysFiles.h"
+#include "admin/frmSysFiles.h"
 #include "os/Installation.h"
 
 #include <QCoreApplication>

@@ -353,8 +353,8 @@ int PanelCommandEditor::indexOfValue(QComboBox* box, int value) {
     return -1;
 }
 
-int PanelCommandEditor::Translate(int n) const {
-    return keyCodeOf(intPanelType, n);
+int PanelCommandEditor::Translate(int lngTempNum) const {
+    return keyCodeOf(intPanelType, lngTempNum);
 }
 
 // ---- catalogue and code lists ----

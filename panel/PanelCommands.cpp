@@ -29,50 +29,52 @@ const CatalogItem* CommandCatalog::entryOf(int commandId) const {
     return nullptr;
 }
 
-void LoadCommandCatalog(CommandCatalog& c, int model, const std::vector<PcFunction>& pcFunctions) {
-    c.commands.clear();
-    c.rsChannels = {QStringLiteral("RS232-1"), QStringLiteral("RS232-2")};
-    c.irChannels.clear();
+void LoadCommandCatalog(CommandCatalog& catalog, int controllerModel,
+                        const std::vector<PcFunction>& pcFunctions) {
+    catalog.commands.clear();
+    catalog.rsChannels = {QStringLiteral("RS232-1"), QStringLiteral("RS232-2")};
+    catalog.irChannels.clear();
     for (const char* t : {"红外通道一", "红外通道二", "红外通道三", "红外通道四", "红外通道五", "红外通道六"})
-        c.irChannels << QString::fromUtf8(t);
-    c.powerSelect.clear();
+        catalog.irChannels << QString::fromUtf8(t);
+    catalog.powerSelect.clear();
 
     const OptionList screens = {item("电动屏幕升", 6), item("电动屏幕降", 5), item("电动屏幕停", 7)};
-    switch (model) {
+    switch (controllerModel) {
     case 1:
-        c.commands = {item("RELAY控制口", 1),     item("投影1视频切换", 10), item("投影2视频切换", 9),
-                      item("投影1音频切换", 21),  item("投影2音频切换", 22), item("红外设备控制", 3),
-                      item("RS232设备控制", 4),   item("电源/屏幕控制", 12), item("VGA投影1切换", -200),
-                      item("VGA投影2切换", -300), item("音频信号切换", 11)};
-        c.rsChannels << QStringLiteral("RS232-3") << QStringLiteral("RS232-4") << QStringLiteral("RS232-5")
-                     << QStringLiteral("RS232-6");
-        c.powerSelect = {item("投影机电源1开", 1), item("投影机电源2开", 3), item("投影机电源2关", 4)};
-        c.powerSelect.insert(c.powerSelect.end(), screens.begin(), screens.end());
-        c.projectSet = {item("投影机电源关", 0),  item("投影机电源2关", 1), item("电动屏幕停止", 2),
-                        item("一号开关关闭", 3),  item("二号开关关闭", 19), item("三号开关关闭", 35),
-                        item("四号开关关闭", 51), item("五号开关关闭", 67), item("六号开关关闭", 83)};
-        c.showIrCodeType = true;
+        catalog.commands = {item("RELAY控制口", 1),     item("投影1视频切换", 10), item("投影2视频切换", 9),
+                            item("投影1音频切换", 21),  item("投影2音频切换", 22), item("红外设备控制", 3),
+                            item("RS232设备控制", 4),   item("电源/屏幕控制", 12), item("VGA投影1切换", -200),
+                            item("VGA投影2切换", -300), item("音频信号切换", 11)};
+        catalog.rsChannels << QStringLiteral("RS232-3") << QStringLiteral("RS232-4")
+                           << QStringLiteral("RS232-5") << QStringLiteral("RS232-6");
+        catalog.powerSelect = {item("投影机电源1开", 1), item("投影机电源2开", 3), item("投影机电源2关", 4)};
+        catalog.powerSelect.insert(catalog.powerSelect.end(), screens.begin(), screens.end());
+        catalog.projectSet = {item("投影机电源关", 0),  item("投影机电源2关", 1), item("电动屏幕停止", 2),
+                              item("一号开关关闭", 3),  item("二号开关关闭", 19), item("三号开关关闭", 35),
+                              item("四号开关关闭", 51), item("五号开关关闭", 67), item("六号开关关闭", 83)};
+        catalog.showIrCodeType = true;
         break;
     case 2:
-        c.commands = {item("视频信号切换", 9), item("音频信号切换", 11), item("红外设备控制", 3),
-                      item("RS232设备控制", 4), item("电源/屏幕控制", 12)};
-        c.irChannels << QString::fromUtf8("红外通道七") << QString::fromUtf8("红外通道八");
-        c.powerSelect = screens;
-        c.projectSet = {item("电动屏幕停止", 2)};
-        c.showIrCodeType = false;
+        catalog.commands = {item("视频信号切换", 9), item("音频信号切换", 11), item("红外设备控制", 3),
+                            item("RS232设备控制", 4), item("电源/屏幕控制", 12)};
+        catalog.irChannels << QString::fromUtf8("红外通道七") << QString::fromUtf8("红外通道八");
+        catalog.powerSelect = screens;
+        catalog.projectSet = {item("电动屏幕停止", 2)};
+        catalog.showIrCodeType = false;
         break;
     case 4:
-        c.commands = {item("投影视频切换", 9),  item("监控视频切换", 10),  item("音频信号切换", 11),
-                      item("投影音频切换", 21), item("监控音频切换", 22),  item("红外设备控制", 3),
-                      item("RS232设备控制", 4), item("电源/屏幕控制", 12), item("数码调音", 33)};
-        c.rsChannels << QString::fromUtf8("控制通道三");
-        c.irChannels << QString::fromUtf8("红外通道七") << QString::fromUtf8("红外通道八");
-        c.powerSelect = screens;
-        c.projectSet = {item("电动屏幕停止", 2)};
-        c.sndChangeType = {item("增加音量", 0), item("减少音量", 1), item("静音", 2)};
-        c.sndChannel = {item("投影音频", 1),        item("监视音频", 3),        item("投影音频 左声道", 5),
-                        item("投影音频 右声道", 7), item("监视音频 左声道", 9), item("监视音频 右声道", 11)};
-        c.showIrCodeType = false;
+        catalog.commands = {item("投影视频切换", 9),  item("监控视频切换", 10),  item("音频信号切换", 11),
+                            item("投影音频切换", 21), item("监控音频切换", 22),  item("红外设备控制", 3),
+                            item("RS232设备控制", 4), item("电源/屏幕控制", 12), item("数码调音", 33)};
+        catalog.rsChannels << QString::fromUtf8("控制通道三");
+        catalog.irChannels << QString::fromUtf8("红外通道七") << QString::fromUtf8("红外通道八");
+        catalog.powerSelect = screens;
+        catalog.projectSet = {item("电动屏幕停止", 2)};
+        catalog.sndChangeType = {item("增加音量", 0), item("减少音量", 1), item("静音", 2)};
+        catalog.sndChannel = {item("投影音频", 1),        item("监视音频", 3),
+                              item("投影音频 左声道", 5), item("投影音频 右声道", 7),
+                              item("监视音频 左声道", 9), item("监视音频 右声道", 11)};
+        catalog.showIrCodeType = false;
         break;
     default:
         break;
@@ -80,18 +82,18 @@ void LoadCommandCatalog(CommandCatalog& c, int model, const std::vector<PcFuncti
 
     for (const auto& e : {item("发232控制码", 32), item("LED控制", 13), item("按纽释放操作", 16),
                           item("命令延迟", 14), item("电源延时关", 20)})
-        c.commands.push_back(e);
-    c.commands.push_back({kSeparatorText, 0});
+        catalog.commands.push_back(e);
+    catalog.commands.push_back({kSeparatorText, 0});
     for (const auto& f : pcFunctions)
-        c.commands.push_back({f.name, f.number});
+        catalog.commands.push_back({f.name, f.number});
 
-    c.baud = {item("1200", 1),  item("2400", 2),  item("4800", 3),  item("9600", 0),  item("14400", 4),
-              item("19200", 5), item("38400", 6), item("57600", 7), item("115200", 8)};
-    c.parity = {item("无", 0), item("奇校验", 48), item("偶校验", 32)};
+    catalog.baud = {item("1200", 1),  item("2400", 2),  item("4800", 3),  item("9600", 0),  item("14400", 4),
+                    item("19200", 5), item("38400", 6), item("57600", 7), item("115200", 8)};
+    catalog.parity = {item("无", 0), item("奇校验", 48), item("偶校验", 32)};
 }
 
-std::pair<std::optional<int>, std::optional<int>> defaultParams(int id) {
-    switch (id) {
+std::pair<std::optional<int>, std::optional<int>> defaultParams(int commandId) {
+    switch (commandId) {
     case 1:
     case 9:
     case 10:
@@ -122,8 +124,8 @@ std::pair<std::optional<int>, std::optional<int>> defaultParams(int id) {
     }
 }
 
-int pageOfCommand(int id) {
-    switch (id) {
+int pageOfCommand(int commandId) {
+    switch (commandId) {
     case 9:
     case 10:
         return 0;
@@ -210,10 +212,10 @@ namespace params {
 int delayOf(int para1, int para2) {
     return para1 * 256 + para2;
 }
-std::pair<int, int> splitDelay(int ms) {
-    if (ms > 65535) return {255, 255};
-    if (ms < 0) ms = 0;
-    return {ms / 256, ms % 256};
+std::pair<int, int> splitDelay(int milliseconds) {
+    if (milliseconds > 65535) return {255, 255};
+    if (milliseconds < 0) milliseconds = 0;
+    return {milliseconds / 256, milliseconds % 256};
 }
 int switchWith(int para1, int index) {
     return index + (para1 & 240);
@@ -249,14 +251,14 @@ int clampByte(int value) {
 }
 } // namespace params
 
-OptionList hostPickerCommands(int model) {
+OptionList hostPickerCommands(int controllerModel) {
     OptionList l{item("====控制器命令====", 0)};
-    if (model == 2) {
+    if (controllerModel == 2) {
         for (const auto& e : {item("视频信号控制", 2), item("音频信号控制", 4), item("红外设备控制", 5),
                               item("RS232设备控制", 6), item("电源/屏幕控制", 7), item("电动屏幕延时停", 9),
                               item("串口直接控制", -11)})
             l.push_back(e);
-    } else if (model == 4) {
+    } else if (controllerModel == 4) {
         for (const auto& e :
              {item("投影视频控制", 2), item("监控视频信号控制", 3), item("投影音频控制", 4),
               item("监控音频控制", 10), item("红外设备控制", 5), item("RS232设备控制", 6),

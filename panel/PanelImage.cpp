@@ -193,10 +193,10 @@ quint8 dataBitMask(int databit) {
 
 int recordLength(int kind) { return 1 + storedParameters(kind); }
 
-PanelImageBuild buildPanelImage(std::vector<PanelAction> rows, const std::vector<RsCodeRow>& rsCodes,
+PanelImageBuild buildPanelImage(std::vector<PanelAction> actions, const std::vector<RsCodeRow>& rsCodes,
                                 const std::vector<IrCodeRow>& irCodes, int panelType) {
     int irMissing = 0, rsMissing = 0;
-    for (const PanelAction& a : rows) {
+    for (const PanelAction& a : actions) {
         if (a.CommandID == 3 && a.para2() == 0) ++irMissing;
         if (a.CommandID == 4 && a.para2() == 0) ++rsMissing;
     }
@@ -209,9 +209,9 @@ PanelImageBuild buildPanelImage(std::vector<PanelAction> rows, const std::vector
     const PanelTypeRow& t = panelTypeRow(panelType);
     PanelImage img;
     img.blockCount = t.BlockCount;
-    convertCommands(rows, rsCodes, irCodes, img.rsRsSend, img.rsIrSend);
-    const Places places = groupPlaces(rows);
-    if (QString why = checkFits(rows, places, t, img.rsRsSend.size(), img.rsIrSend.size()); !why.isEmpty())
+    convertCommands(actions, rsCodes, irCodes, img.rsRsSend, img.rsIrSend);
+    const Places places = groupPlaces(actions);
+    if (QString why = checkFits(actions, places, t, img.rsRsSend.size(), img.rsIrSend.size()); !why.isEmpty())
         return {std::nullopt, why};
 
     img.bytes = QByteArray(PanelImageSize, char(0xFF));

@@ -62,34 +62,37 @@ int nextPanelSetId(db::Connection& cn) {
     return rs.int32("M") + 1;
 }
 
-bool savePanelSetHeader(db::Connection& cn, const PanelSetHeader& h, const QDateTime& now) {
-    const bool isNew = !readPanelSet(cn, h.PsetID).has_value();
+bool savePanelSetHeader(db::Connection& cn, const PanelSetHeader& header, const QDateTime& now) {
+    const bool isNew = !readPanelSet(cn, header.PsetID).has_value();
     if (isNew) {
-        cn.execute(QStringLiteral("INSERT INTO PSet (PSetID, PSetName, Author, Company, PanelType, ControlerType, "
-                                  "CreateTime, LastUpdateTime, isFactory, UseController) "
-                                  "VALUES (?,?,?,?,?,?,?,?,0,?)"),
-                   {h.PsetID, h.PSetName, textOrNull(h.Author), textOrNull(h.Company), h.PanelType,
-                    h.ControlerType, now, now, h.UseController});
+        cn.execute(
+            QStringLiteral("INSERT INTO PSet (PSetID, PSetName, Author, Company, PanelType, ControlerType, "
+                           "CreateTime, LastUpdateTime, isFactory, UseController) "
+                           "VALUES (?,?,?,?,?,?,?,?,0,?)"),
+            {header.PsetID, header.PSetName, textOrNull(header.Author), textOrNull(header.Company),
+             header.PanelType, header.ControlerType, now, now, header.UseController});
     } else {
         cn.execute(QStringLiteral("UPDATE PSet SET LastUpdateTime=?, Author=?, Company=?, PSetName=?, "
                                   "UseController=? WHERE PSetID=?"),
-                   {now, textOrNull(h.Author), textOrNull(h.Company), h.PSetName, h.UseController, h.PsetID});
+                   {now, textOrNull(header.Author), textOrNull(header.Company), header.PSetName,
+                    header.UseController, header.PsetID});
     }
     return isNew;
 }
 
-int copyPanelSet(db::Connection& cn, const PanelSetHeader& src, int newId, const QDateTime& now) {
+int copyPanelSet(db::Connection& cn, const PanelSetHeader& source, int newId, const QDateTime& now) {
     cn.BeginTrans();
     try {
-        cn.execute(QStringLiteral("INSERT INTO PSet (PSetID, PSetName, Author, Company, PanelType, ControlerType, "
-                                  "CreateTime, LastUpdateTime) VALUES (?,?,?,?,?,?,?,?)"),
-                   {newId, QStringLiteral("复制 ") + src.PSetName, src.Author, src.Company, src.PanelType,
-                    src.ControlerType, now, now});
+        cn.execute(
+            QStringLiteral("INSERT INTO PSet (PSetID, PSetName, Author, Company, PanelType, ControlerType, "
+                           "CreateTime, LastUpdateTime) VALUES (?,?,?,?,?,?,?,?)"),
+            {newId, QStringLiteral("复制 ") + source.PSetName, source.Author, source.Company,
+             source.PanelType, source.ControlerType, now, now});
         const int n = cn.execute(
             QStringLiteral("INSERT INTO PanelButtonAction (PSetID, ButtonID, CommandID, Para1, Para2, Para3, Para4, "
                            "ListIndex, PressOrder, Updated) SELECT ?, ButtonID, CommandID, Para1, Para2, Para3, "
                            "Para4, ListIndex, PressOrder, 0 FROM PanelButtonAction WHERE PSetID=? ORDER BY Id"),
-            {newId, src.PsetID});
+            {newId, source.PsetID});
         cn.CommitTrans();
         return n;
     } catch (...) {

@@ -206,17 +206,18 @@ int insertMaker(db::Connection& cn, const QString& makerName) {
     return static_cast<int>(cn.lastInsertId());
 }
 
-int insertDevice(db::Connection& cn, const Device& d) {
+int insertDevice(db::Connection& cn, const Device& device) {
     cn.execute(QStringLiteral(
                    "INSERT INTO Device (MakerID, DeviceName, Description, CreateTime, LastUpdateTime, "
                    "DeviceType, Databit, Parity, Baud, FlowControl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {d.MakerID, d.DeviceName, d.Description.isEmpty() ? QVariant() : QVariant(d.Description),
-                d.CreateTime, d.LastUpdateTime, d.DeviceType, orNull(d.Databit), orNull(d.Parity),
-                orNull(d.Baud), orNull(d.FlowControl)});
+               {device.MakerID, device.DeviceName,
+                device.Description.isEmpty() ? QVariant() : QVariant(device.Description), device.CreateTime,
+                device.LastUpdateTime, device.DeviceType, orNull(device.Databit), orNull(device.Parity),
+                orNull(device.Baud), orNull(device.FlowControl)});
     const int id = static_cast<int>(cn.lastInsertId());
-    if (!d.CodePassword.isEmpty())
+    if (!device.CodePassword.isEmpty())
         cn.execute(QStringLiteral("UPDATE Device SET CodePassword = ? WHERE DeviceID = ?"),
-                   {d.CodePassword, id});
+                   {device.CodePassword, id});
     return id;
 }
 

@@ -22,7 +22,9 @@ ControllerFrame makeRemoteComFrame(quint8 dataBits, quint8 comPort, quint8 confi
     return bytes({'Z', 'Q', '2', 'K', 'C', dataBits, comPort, config, codeLength});
 }
 
-bool isControllerFrame(const QByteArray& b) { return b.size() == kFrameLength && b.startsWith("ZQ2K1\n"); }
+bool isControllerFrame(const QByteArray& bytes) {
+    return bytes.size() == kFrameLength && bytes.startsWith("ZQ2K1\n");
+}
 
 int networkFrameAnswerLength(quint8 command) {
     switch (command) {
@@ -38,15 +40,17 @@ int networkFrameAnswerLength(quint8 command) {
 
 namespace answer {
 
-QByteArray linkReply(const std::array<quint8, 5>& s) {
-    return bytes({'L', 'i', 'n', 'k', 0x0A, s[0], s[1], s[2], s[3], s[4]});
+QByteArray linkReply(const std::array<quint8, 5>& status) {
+    return bytes({'L', 'i', 'n', 'k', 0x0A, status[0], status[1], status[2], status[3], status[4]});
 }
 QByteArray okReply() { return QByteArray("ZQ2KOK\n", 7); }
 QByteArray readyReply() { return QByteArray("Ready\n", 6); }
 QByteArray learnAbortReply() { return QByteArray("ERROR6\x13", 7); }
 QByteArray errorReply() { return QByteArray("ERROR1\n", 7); }
 
-QByteArray volumeReport(const std::array<quint8, 4>& v) { return bytes({'W', 'P', 0x0A, v[0], v[1], v[2], v[3]}); }
+QByteArray volumeReport(const std::array<quint8, 4>& levels) {
+    return bytes({'W', 'P', 0x0A, levels[0], levels[1], levels[2], levels[3]});
+}
 
 QByteArray pcCommandRequest(qint32 commandId) {
     QByteArray out("RP", 2);
@@ -108,15 +112,18 @@ void InitControllerFrames() { makerFrames() = buildMakerFrames(); }
 
 ControllerFrame sendCodeRequest(quint8 channels) { return makeFrame(cmd::IrCode, channels); }
 
-bool isLinkReply(const QByteArray& b) { return b.size() >= 5 && b.startsWith(QByteArray("Link\n", 5)); }
-bool isOkReply(const QByteArray& b) { return b == answer::okReply(); }
-bool isLearnAbortReply(const QByteArray& b) { return b == answer::learnAbortReply(); }
-bool isReadyReply(const QByteArray& b) { return b == answer::readyReply(); }
+bool isLinkReply(const QByteArray& bytes) {
+    return bytes.size() >= 5 && bytes.startsWith(QByteArray("Link\n", 5));
+}
+bool isOkReply(const QByteArray& bytes) { return bytes == answer::okReply(); }
+bool isLearnAbortReply(const QByteArray& bytes) { return bytes == answer::learnAbortReply(); }
+bool isReadyReply(const QByteArray& bytes) { return bytes == answer::readyReply(); }
 
-QByteArray learnedCodeOf(const QByteArray& b) {
-    if (b.size() != answer::ReadyReplyLength + answer::LearnedCodeLength || !b.startsWith(answer::readyReply()))
+QByteArray learnedCodeOf(const QByteArray& bytes) {
+    if (bytes.size() != answer::ReadyReplyLength + answer::LearnedCodeLength ||
+        !bytes.startsWith(answer::readyReply()))
         return {};
-    return b.mid(answer::ReadyReplyLength);
+    return bytes.mid(answer::ReadyReplyLength);
 }
 
 } // namespace maker

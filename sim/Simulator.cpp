@@ -85,15 +85,16 @@ Reply switchReply(quint8 p1, quint8 p2, SimSettings& s) {
 
 } // namespace
 
-Reply replyTo(const QByteArray& frame, SimSettings& s) {
+Reply replyTo(const QByteArray& frame, SimSettings& settings) {
     const quint8 command = quint8(frame[6]), p1 = quint8(frame[7]), p2 = quint8(frame[8]);
-    if (s.role == Role::Learner) {
+    if (settings.role == Role::Learner) {
         switch (command) {
         case cmd::Link: return {answer::linkReply({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0, 0};
         case cmd::Learn:
-            return {s.learnAborts ? answer::learnAbortReply() : answer::okReply(), 0, std::max(0, s.learnDelayMs)};
+            return {settings.learnAborts ? answer::learnAbortReply() : answer::okReply(), 0,
+                    std::max(0, settings.learnDelayMs)};
         case cmd::ReadCode: {
-            QByteArray code = s.learnedCode.isEmpty() ? defaultLearnedCode() : s.learnedCode;
+            QByteArray code = settings.learnedCode.isEmpty() ? defaultLearnedCode() : settings.learnedCode;
             code = code.leftJustified(answer::LearnedCodeLength, '\0', true);
             return {answer::readyReply() + code, 0, 0};
         }
@@ -102,20 +103,20 @@ Reply replyTo(const QByteArray& frame, SimSettings& s) {
         }
     }
     switch (command) {
-    case cmd::Link: return {answer::linkReply(s.status), 0, 0};
-    case cmd::Version: return {s.versionText, 0, 0};
+    case cmd::Link: return {answer::linkReply(settings.status), 0, 0};
+    case cmd::Version: return {settings.versionText, 0, 0};
     case cmd::Volume:
-        if (p1 == cmd::VolumeQueryCode) return {answer::volumeReport(s.volumes), 0, 0};
+        if (p1 == cmd::VolumeQueryCode) return {answer::volumeReport(settings.volumes), 0, 0};
         if (p1 >= 1 && p1 <= 12) {
-            adjustVolumes(s.volumes, p1, p2);
+            adjustVolumes(settings.volumes, p1, p2);
             return {answer::okReply(), 0, 0};
         }
         if (p1 == 14) {
-            s.volumes = {0, 0, 0, 0};
+            settings.volumes = {0, 0, 0, 0};
             return {answer::okReply(), 0, 0};
         }
         return {answer::errorReply(), 0, 0};
-    case cmd::Switch: return switchReply(p1, p2, s);
+    case cmd::Switch: return switchReply(p1, p2, settings);
     case cmd::IrCode: return {answer::readyReply(), p2 * 8, 0};
     case cmd::RsCode: return {answer::readyReply(), p2, 0};
     case cmd::DelayOff: return {answer::okReply(), 0, 0};

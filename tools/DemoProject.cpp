@@ -4,7 +4,7 @@
 #include "Globals.h"
 #include "Settings.h"
 #include "Simulator.h"
-#include "TemplateDefaults.h"
+#include "canvas/TemplateDefaults.h"
 
 #include <QDateTime>
 #include <vector>

@@ -42,8 +42,9 @@ void setTwipsPerPixel(int twips) { gTwipsPerPixel = twips > 0 ? twips : kStoredT
 
 int twipsToPixels(int twips) { return twips / gTwipsPerPixel; }
 int pixelsToTwips(int pixels) { return pixels * gTwipsPerPixel; }
-QRect twipsToPixels(const QRect& r) {
-    return QRect(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()), twipsToPixels(r.height()));
+QRect twipsToPixels(const QRect& twips) {
+    return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                 twipsToPixels(twips.height()));
 }
 
 long long roundBankers(double value) { return static_cast<long long>(std::nearbyint(value)); }
@@ -63,8 +64,8 @@ QColor oleColor(quint32 value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-quint32 oleFromColor(const QColor& c) {
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+quint32 oleFromColor(const QColor& color) {
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 
 } // namespace zq::ui

@@ -1,6 +1,6 @@
 // The shutdown prompt's count-down, its two buttons and keys, with a shortened step.
 #include "TestSupport.h"
-#include "frm提示关机.h"
+#include "frmShutdownPrompt.h"
 #include "ui/Tag.h"
 
 #include <QProgressBar>

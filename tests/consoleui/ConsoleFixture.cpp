@@ -47,20 +47,21 @@ void ConsoleTest::addTemplate(int id, const QString& name, QVariant showIndicato
         {id, name.isNull() ? QVariant() : QVariant(name), showIndicator});
 }
 
-void ConsoleTest::addPanel(int templateId, int panelId, QRect r, const QString& picture) {
+void ConsoleTest::addPanel(int templateId, int panelId, QRect twips, const QString& picture) {
     cnMain.execute(
         QStringLiteral("INSERT INTO Panels (TemplateID, PanelID, Picture, PanelLeft, PanelTop, PanelWidth, "
                        "PanelHeight) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {templateId, panelId, picture, r.x(), r.y(), r.width(), r.height()});
+        {templateId, panelId, picture, twips.x(), twips.y(), twips.width(), twips.height()});
 }
 
-void ConsoleTest::addButton(int templateId, int panelId, int buttonId, QRect r, const QString& caption,
+void ConsoleTest::addButton(int templateId, int panelId, int buttonId, QRect twips, const QString& caption,
                             int actionType) {
     cnMain.execute(
         QStringLiteral("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ButtonLeft, ButtonTop, "
                        "ButtonWidth, ButtonHeight, Caption, ActionType, FontSize, Font) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 9, '宋体')"),
-        {templateId, panelId, buttonId, r.x(), r.y(), r.width(), r.height(), caption, actionType});
+        {templateId, panelId, buttonId, twips.x(), twips.y(), twips.width(), twips.height(), caption,
+         actionType});
 }
 
 void ConsoleTest::addAction(int templateId, int panelId, int buttonId, int actionType, int actionId,

@@ -4,9 +4,9 @@
 #include "Globals.h"
 #include "Schema.h"
 #include "Settings.h"
-#include "TemplateDefaults.h"
+#include "canvas/TemplateDefaults.h"
+#include "canvas/frmWork.h"
 #include "frmMain.h"
-#include "frmWork.h"
 #include "mdlMain.h"
 
 #include <QApplication>

@@ -9,10 +9,10 @@
 #include "ProjectOpen.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "canvas/frmTool.h"
+#include "canvas/frmWork.h"
 #include "db/JetFile.h"
 #include "frmMain.h"
-#include "frmTool.h"
-#include "frmWork.h"
 #include "mdlMain.h"
 
 #include <QApplication>

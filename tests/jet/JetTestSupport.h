@@ -1,11 +1,5 @@
-// Helpers of the Jet tests: the fixture rows, and texts printed as text.
+// Helpers of the Jet tests: the fixture rows beside the common test support.
 #pragma once
 
 #include "JetFixtureRows.h"
-
-#include <ostream>
-
-// Readable failures: texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "TestSupport.h"

@@ -53,9 +53,9 @@ void PanelEditorTest::selectKey(int buttonId, int area) {
     ed->cboActionOrder->setCurrentIndex(area);
 }
 
-void PanelEditorTest::addCommand(const QString& text) {
-    auto found = ed->lstCommandName->findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+void PanelEditorTest::addCommand(const QString& catalogueText) {
+    auto found = ed->lstCommandName->findItems(catalogueText, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << catalogueText.toStdString();
     ed->lstCommandName->setCurrentItem(found.first());
     ed->lstCommandName_DblClick();
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace zqtest {
@@ -79,3 +80,8 @@ private:
 };
 
 } // namespace zqtest
+
+// Readable failures: texts printed as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,18 +1,18 @@
 // zqhelpshots_maker ZQControl.conf OUTDIR: ZQMaker's windows for the help page.
 #include "HelpShots.h"
 
-#include "AdminMenus.h"
 #include "ControllerFrames.h"
 #include "ProgramStart.h"
-#include "frmHost.h"
+#include "admin/AdminMenus.h"
+#include "admin/frmHost.h"
+#include "admin/frmSetting.h"
+#include "admin/frmSys.h"
+#include "canvas/frmWork.h"
 #include "frmMain.h"
-#include "frmProperty.h"
-#include "frmRS.h"
-#include "frmSetting.h"
-#include "frmStudy.h"
-#include "frmSys.h"
-#include "frmWork.h"
+#include "ircodes/frmStudy.h"
 #include "mdlMain.h"
+#include "properties/frmProperty.h"
+#include "rscodes/frmRS.h"
 
 #include <QListWidget>
 #include <QMdiSubWindow>
