@@ -93,9 +93,9 @@ IrWaveStrip::IrWaveStrip(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 }
 
-void IrWaveStrip::draw(const QByteArray& code, QColor colour) {
-    this->code = code;
-    this->colour = colour;
+void IrWaveStrip::draw(const QByteArray& newCode, QColor newColour) {
+    code = newCode;
+    colour = newColour;
     widthTwips = zq::ir::waveformOf(code).width;
     update();
 }

@@ -38,7 +38,7 @@ class IrWaveStrip : public QWidget {
     Q_OBJECT
 public:
     explicit IrWaveStrip(QWidget* parent = nullptr);
-    void draw(const QByteArray& code, QColor colour);
+    void draw(const QByteArray& newCode, QColor newColour);
     int widthTwips = 200000;
     int leftTwips = 0;
     QColor colour;
