@@ -402,7 +402,9 @@ TEST_F(VideoWindowTest, MonitorCommandsMapOntoTheDeviceAndTheWindow) {
         EXPECT_EQ(input.calls, c.calls);
         EXPECT_EQ(w->statusText(), c.status);
         EXPECT_TRUE(w->isRunning());
-        if (c.cardType == 2) EXPECT_EQ(w->isVisible(), c.sdkVisible);
+        if (c.cardType == 2) {
+            EXPECT_EQ(w->isVisible(), c.sdkVisible);
+        }
         EXPECT_EQ(menu->mnuVideo->text(), c.videoItem);
     }
 }

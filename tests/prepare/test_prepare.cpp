@@ -546,7 +546,9 @@ TEST_F(FirstRun, RefusedPicturesWriteNothingAndAreCounted) {
     EXPECT_EQ(fileBytes(in("Template/Default/good.bmp")), good) << "a real picture of a button row is written";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.onDisk != dbPath) EXPECT_EQ(fileBytes(c.onDisk), bytesBefore.value(c.onDisk));
+        if (c.onDisk != dbPath) {
+            EXPECT_EQ(fileBytes(c.onDisk), bytesBefore.value(c.onDisk));
+        }
     }
     EXPECT_TRUE(QFileInfo(in("Template/run.sh")).isExecutable());
     EXPECT_TRUE(imagesFolder().isEmpty()) << "a refused picture gets no fallback file either";

@@ -78,7 +78,9 @@ TEST(Splash, LongFailureTextsWrapAboveTheExitButton) {
         EXPECT_GE(label.top(), splash.lblShow->geometry().bottom());
         EXPECT_LE(label.top(), previousTop) << "a longer text climbs";
         previousTop = label.top();
-        if (text.size() < 200) EXPECT_GE(label.height(), splash.lblErr->heightForWidth(label.width())) << "all of it";
+        if (text.size() < 200) {
+            EXPECT_GE(label.height(), splash.lblErr->heightForWidth(label.width())) << "all of it";
+        }
     }
 }
 

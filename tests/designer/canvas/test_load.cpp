@@ -81,7 +81,9 @@ TEST_F(Load, ButtonsStayAboveTheVideoWindowAndTheLamps) {
         for (int i : {0, 3, 15, 16}) EXPECT_EQ(topAt(work->Item.at(i)), work->Item.at(i)) << "Item " << i;
         EXPECT_EQ(topAt(work->cmdMaq), work->cmdMaq);
         EXPECT_EQ(topAt(work->Panel[0]), work->Panel[0]);
-        if (work->loadCount() > 0) EXPECT_EQ(topAt(work->Led[0]), work->Item.at(15)) << "over the lamp";
+        if (work->loadCount() > 0) {
+            EXPECT_EQ(topAt(work->Led[0]), work->Item.at(15)) << "over the lamp";
+        }
         EXPECT_EQ(topAt(work->ItemLight[3]), work->ItemLight[3]) << "a lamp shows over the video window";
     };
     check("created");

@@ -203,7 +203,7 @@ TEST_F(Objects, TreeNodesSelectTheirObjects) {
     struct Case {
         const char* key;
         QWidget* expected; // null: the button Item(index)
-        int index;
+        int index = -1;
     };
     const Case cases[] = {
         {"root", work},           {"控制区", work->Panel[0]}, {"暗指示灯", work->Led[0]}, {"亮指示灯", work->Led[1]},
