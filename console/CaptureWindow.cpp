@@ -14,9 +14,8 @@ namespace {
 constexpr int kStatusShownMs = 8000;
 }
 
-CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &CaptureWindow::frameArrived);
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("statusLine"));
     statusLine_->setWordWrap(true);
@@ -43,13 +42,22 @@ bool CaptureWindow::start() {
     in.onFailure = [self](const QString& text) {
         if (self) self->showStatus(QStringLiteral("视频输入设备出错：") + text);
     };
-    in.start(sink_, videoSize_);
+    in.start(openSink(), videoSize_);
     return true;
+}
+
+QVideoSink* CaptureWindow::openSink() {
+    // Made with the first picture: a sink loads Qt Multimedia's back-end.
+    if (!sink_) {
+        sink_ = new QVideoSink(this);
+        connect(sink_, &QVideoSink::videoFrameChanged, this, &CaptureWindow::frameArrived);
+    }
+    return sink_;
 }
 
 void CaptureWindow::stopCapture(bool keepPicture) {
     VideoInput& in = videoInput();
-    if (in.sink() == sink_) in.stop();
+    if (isRunning()) in.stop();
     if (!keepPicture) {
         picture_ = QImage();
         update();
@@ -64,7 +72,7 @@ bool CaptureWindow::resizeVideo(int width, int height) {
 }
 
 bool CaptureWindow::isRunning() const {
-    return videoInput().sink() == sink_;
+    return sink_ && videoInput().sink() == sink_;
 }
 
 void CaptureWindow::useDevice(const VideoDeviceInfo& device, int format) {

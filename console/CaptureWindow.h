@@ -40,6 +40,7 @@ public:
     void showStatus(const QString& text);
     QString statusText() const;
     const QImage& picture() const { return picture_; }
+    // Null until the first picture was started.
     QVideoSink* videoSink() const { return sink_; }
 
 protected:
@@ -47,11 +48,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QVideoSink* openSink();
     void frameArrived(const QVideoFrame& frame);
     void setNoDevice(bool none);
     void placeStatusLine();
 
-    QVideoSink* sink_;
+    QVideoSink* sink_ = nullptr;
     QImage picture_;
     QSize videoSize_{260, 195};
     bool noDevice_ = false;

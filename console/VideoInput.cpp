@@ -7,6 +7,7 @@
 #include <QCamera>
 #include <QCameraDevice>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaCaptureSession>
@@ -139,6 +140,12 @@ int setDeviceInput(const QString& deviceFile, int input) {
     return deviceIoctl(deviceFile, VIDIOC_S_INPUT, input);
 }
 
+bool hasVideoDeviceFile(const QString& folder) {
+    return !QDir(folder)
+                .entryList({QStringLiteral("video*")}, QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 int NullVideoInput::setStandard(quint64) {
     return ENODEV;
 }
@@ -161,13 +168,13 @@ class QtVideoInput : public VideoInput {
 public:
     std::vector<VideoDeviceInfo> devices() override {
         std::vector<VideoDeviceInfo> out;
-        for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        for (const QCameraDevice& d : cameras())
             out.push_back(deviceInfo(d));
         return out;
     }
 
     bool open(const QString& deviceSetting) override {
-        const QList<QCameraDevice> list = QMediaDevices::videoInputs();
+        const QList<QCameraDevice> list = cameras();
         std::vector<VideoDeviceInfo> infos;
         for (const QCameraDevice& d : list)
             infos.push_back(deviceInfo(d));
@@ -186,7 +193,8 @@ public:
                              running_ = nullptr;
                              if (onFailure) onFailure(text);
                          });
-        session_.setCamera(camera_.get());
+        if (!session_) session_ = std::make_unique<QMediaCaptureSession>();
+        session_->setCamera(camera_.get());
         format_ = -1;
         return true;
     }
@@ -204,7 +212,7 @@ public:
         if (i < 0 || i >= list.size()) i = chooseVideoFormat(deviceInfo(device_).formats, size);
         if (i >= 0 && i < list.size() && !(camera_->cameraFormat() == list[i]))
             camera_->setCameraFormat(list[i]);
-        if (session_.videoSink() != sink) session_.setVideoSink(sink);
+        if (session_->videoSink() != sink) session_->setVideoSink(sink);
         running_ = sink;
         camera_->start();
     }
@@ -212,7 +220,7 @@ public:
     void stop() override {
         running_ = nullptr;
         if (camera_) camera_->stop();
-        session_.setVideoSink(nullptr);
+        if (session_) session_->setVideoSink(nullptr);
     }
 
     QVideoSink* sink() const override { return running_.data(); }
@@ -239,14 +247,21 @@ private:
         return err;
     }
 
+    // Qt Multimedia's back-end (and the media framework under it) is loaded only on a computer that has a
+    // video device file: without one there is nothing it could show.
+    static QList<QCameraDevice> cameras() {
+        if (!hasVideoDeviceFile()) return {};
+        return QMediaDevices::videoInputs();
+    }
+
     void release() {
         running_ = nullptr;
-        session_.setCamera(nullptr);
+        if (session_) session_->setCamera(nullptr);
         camera_.reset();
         device_ = QCameraDevice();
     }
 
-    QMediaCaptureSession session_;
+    std::unique_ptr<QMediaCaptureSession> session_;
     std::unique_ptr<QCamera> camera_;
     QCameraDevice device_;
     QPointer<QVideoSink> running_;

@@ -47,6 +47,9 @@ QString videoInputName(int choice);
 // VIDIOC_S_STD and VIDIOC_S_INPUT on a device file: 0, or the error number.
 int setDeviceStandard(const QString& deviceFile, quint64 standard);
 int setDeviceInput(const QString& deviceFile, int input);
+// Whether `folder` holds a video device file (video0, video1, ...): a V4L2 device, the only kind the capture
+// windows can show.
+bool hasVideoDeviceFile(const QString& folder = QStringLiteral("/dev"));
 
 // The device the console's capture windows show. One picture at a time: a start with another sink moves it.
 class VideoInput {

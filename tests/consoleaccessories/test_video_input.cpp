@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
+#include <sys/stat.h>
 
 using namespace zq;
 using namespace zq::console;
@@ -240,6 +242,19 @@ TEST_F(VideoInputTest, StandardsAndInputsGoToTheDeviceFileAsV4l2Requests) {
     }
 }
 
+TEST_F(VideoInputTest, OnlyADeviceFileNamedVideoCountsAsAVideoDevice) {
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    EXPECT_FALSE(hasVideoDeviceFile(dev.path()));
+    ASSERT_TRUE(zqtest::writeFileBytes(dev.filePath(QStringLiteral("video0")), "a plain file"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dev.filePath(QStringLiteral("vbi0"))).constData(), 0600), 0);
+    EXPECT_FALSE(hasVideoDeviceFile(dev.path())) << "a plain file and another device's name";
+    // A FIFO is a special file as a character device is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dev.filePath(QStringLiteral("video1"))).constData(), 0600), 0);
+    EXPECT_TRUE(hasVideoDeviceFile(dev.path()));
+    EXPECT_FALSE(hasVideoDeviceFile(dev.filePath(QStringLiteral("missing"))));
+}
+
 TEST_F(VideoWindowTest, StartUpShowsTheDeviceBySettingAndCardType) {
     struct Case {
         const char* name;
@@ -329,6 +344,24 @@ TEST_F(VideoWindowTest, WithoutADeviceTheWindowStaysDarkWithTheTipAndTheItemsSay
         EXPECT_TRUE(w->showsNoDevice());
         main.reset();
     }
+}
+
+// Without a device file the console never loads the media framework under Qt Multimedia (about ten megabytes).
+// Other tests here load it through their sinks, so the check runs in a process of its own.
+TEST_F(VideoWindowTest, WithoutADeviceFileNoMediaFrameworkIsLoaded) {
+    if (hasVideoDeviceFile()) GTEST_SKIP() << "this computer has a video device";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setVideoInput(nullptr);
+            startVideo(1);
+            const bool dark = main->Capwnd2->isVisible() && main->Capwnd2->showsNoDevice();
+            main.reset();
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            const bool loaded = !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("plugins/multimedia/");
+            std::_Exit(dark && !loaded ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(VideoWindowTest, FramesArePaintedPauseKeepsTheLastAndStopClearsIt) {
