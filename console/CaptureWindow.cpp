@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <cerrno>
 
 namespace zq::console {
@@ -28,7 +26,7 @@ CaptureWindow::CaptureWindow(QWidget* parent) : QWidget(parent) {
 }
 
 CaptureWindow::~CaptureWindow() {
-    releaseVideoSink(sink_);
+    releaseVideoReceiver(this);
 }
 
 bool CaptureWindow::start() {
@@ -42,17 +40,8 @@ bool CaptureWindow::start() {
     in.onFailure = [self](const QString& text) {
         if (self) self->showStatus(QStringLiteral("视频输入设备出错：") + text);
     };
-    in.start(openSink(), videoSize_);
+    in.start(this, videoSize_);
     return true;
-}
-
-QVideoSink* CaptureWindow::openSink() {
-    // Made with the first picture: a sink loads Qt Multimedia's back-end.
-    if (!sink_) {
-        sink_ = new QVideoSink(this);
-        connect(sink_, &QVideoSink::videoFrameChanged, this, &CaptureWindow::frameArrived);
-    }
-    return sink_;
 }
 
 void CaptureWindow::stopCapture(bool keepPicture) {
@@ -67,12 +56,12 @@ void CaptureWindow::stopCapture(bool keepPicture) {
 bool CaptureWindow::resizeVideo(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     videoSize_ = QSize(width, height);
-    if (isRunning()) videoInput().start(sink_, videoSize_);
+    if (isRunning()) videoInput().start(this, videoSize_);
     return true;
 }
 
 bool CaptureWindow::isRunning() const {
-    return sink_ && videoInput().sink() == sink_;
+    return videoInput().receiver() == this;
 }
 
 void CaptureWindow::useDevice(const VideoDeviceInfo& device, int format) {
@@ -90,9 +79,9 @@ void CaptureWindow::useDevice(const VideoDeviceInfo& device, int format) {
     if (wasRunning) start();
 }
 
-void CaptureWindow::frameArrived(const QVideoFrame& frame) {
-    if (!frame.isValid() || !isRunning()) return;
-    picture_ = frame.toImage();
+void CaptureWindow::showFrame(const QImage& frame) {
+    if (frame.isNull() || !isRunning()) return;
+    picture_ = frame;
     update();
 }
 

@@ -11,12 +11,10 @@
 #include <functional>
 
 class QLabel;
-class QVideoFrame;
-class QVideoSink;
 
 namespace zq::console {
 
-class CaptureWindow : public QWidget {
+class CaptureWindow : public QWidget, public VideoReceiver {
     Q_OBJECT
 public:
     explicit CaptureWindow(QWidget* parent = nullptr);
@@ -40,20 +38,17 @@ public:
     void showStatus(const QString& text);
     QString statusText() const;
     const QImage& picture() const { return picture_; }
-    // Null until the first picture was started.
-    QVideoSink* videoSink() const { return sink_; }
+    // A picture of the running input.
+    void showFrame(const QImage& frame) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QVideoSink* openSink();
-    void frameArrived(const QVideoFrame& frame);
     void setNoDevice(bool none);
     void placeStatusLine();
 
-    QVideoSink* sink_ = nullptr;
     QImage picture_;
     QSize videoSize_{260, 195};
     bool noDevice_ = false;

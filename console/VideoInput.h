@@ -3,13 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QVideoSink;
 
 namespace zq::console {
 
@@ -51,7 +50,15 @@ int setDeviceInput(const QString& deviceFile, int input);
 // windows can show.
 bool hasVideoDeviceFile(const QString& folder = QStringLiteral("/dev"));
 
-// The device the console's capture windows show. One picture at a time: a start with another sink moves it.
+// Where a running input's pictures go: a capture window.
+class VideoReceiver {
+public:
+    virtual ~VideoReceiver() = default;
+    virtual void showFrame(const QImage& frame) = 0;
+};
+
+// The device the console's capture windows show. One picture at a time: a start with another receiver moves
+// it.
 class VideoInput {
 public:
     virtual ~VideoInput() = default;
@@ -63,11 +70,11 @@ public:
     // The format chosen in the settings dialog; -1: the one that suits the window.
     virtual int format() const = 0;
     virtual void setFormat(int index) = 0;
-    // The picture goes to `sink`, in the chosen format or else in the one that suits `size`.
-    virtual void start(QVideoSink* sink, QSize size) = 0;
+    // The picture goes to `receiver`, in the chosen format or else in the one that suits `size`.
+    virtual void start(VideoReceiver* receiver, QSize size) = 0;
     virtual void stop() = 0;
-    // The sink the picture goes to while running, else null.
-    virtual QVideoSink* sink() const = 0;
+    // The receiver the picture goes to while running, else null.
+    virtual VideoReceiver* receiver() const = 0;
     // 0 when the device took the value, else the error number.
     virtual int setStandard(quint64 standard) = 0;
     virtual int setInput(int input) = 0;
@@ -85,18 +92,23 @@ public:
     VideoDeviceInfo device() const override { return {}; }
     int format() const override { return -1; }
     void setFormat(int) override {}
-    void start(QVideoSink*, QSize) override {}
+    void start(VideoReceiver*, QSize) override {}
     void stop() override {}
-    QVideoSink* sink() const override { return nullptr; }
+    VideoReceiver* receiver() const override { return nullptr; }
     int setStandard(quint64) override;
     int setInput(int) override;
 };
 
-// The input the console uses: Qt Multimedia's devices unless one was set.
+// The input the console uses: Qt Multimedia's devices unless one was set. They come from the capture module,
+// loaded when a device file is first seen; without the module there is no device.
 VideoInput& videoInput();
 void setVideoInput(VideoInput* input);
-// A sink about to go: the input in use stops when the picture goes there.
-void releaseVideoSink(QVideoSink* sink);
+// A receiver about to go: the input in use stops when the picture goes there.
+void releaseVideoReceiver(VideoReceiver* receiver);
+
+// The capture module's file name, and its input; null with `error` set when the module does not load.
+inline const QString kCaptureModule = QStringLiteral("zqcapture.so");
+VideoInput* loadCaptureModule(const QString& path, QString* error);
 
 // Registry value (application ZQControl, section Settings) naming the device.
 inline const QString kCaptureDeviceSetting = QStringLiteral("CaptureDevice");

@@ -36,14 +36,25 @@ QStringList installationFileCandidates(const QString& folder) {
     return out;
 }
 
-QString shippedFilePath(const QString& relative, const QString& folder) {
+namespace {
+// `relative` beside the programs, else below <prefix>/`installed`/zqcontrol.
+QString installedFile(const QString& relative, const QString& folder, const QString& installed) {
     QStringList candidates{QDir(folder).filePath(relative)};
     if (const QString prefix = installPrefix(folder); !prefix.isEmpty())
-        candidates << QDir(prefix).filePath(QStringLiteral("share/") + kSuiteFolder + QLatin1Char('/') +
+        candidates << QDir(prefix).filePath(installed + QLatin1Char('/') + kSuiteFolder + QLatin1Char('/') +
                                             relative);
     for (const QString& c : candidates)
         if (QFileInfo(c).isFile()) return c;
     return {};
+}
+} // namespace
+
+QString shippedFilePath(const QString& relative, const QString& folder) {
+    return installedFile(relative, folder, QStringLiteral("share"));
+}
+
+QString shippedModulePath(const QString& name, const QString& folder) {
+    return installedFile(name, folder, QStringLiteral("lib"));
 }
 
 QString userDataFolder() {

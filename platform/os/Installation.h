@@ -17,6 +17,9 @@ QStringList installationFileCandidates(const QString& folder);
 // A file the installation ships (the starting project database, help/ZQhelp.html): beside the programs,
 // then in <prefix>/share/zqcontrol. "" when it is in neither place.
 QString shippedFilePath(const QString& relative, const QString& folder = programFolder());
+// A module the programs load when they need it (the capture module): beside the programs, then in
+// <prefix>/lib/zqcontrol. "" when it is in neither place.
+QString shippedModulePath(const QString& name, const QString& folder = programFolder());
 // The user's data folder of the suite: $XDG_DATA_HOME/ZQControl (default ~/.local/share/ZQControl).
 QString userDataFolder();
 

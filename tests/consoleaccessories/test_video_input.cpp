@@ -1,5 +1,5 @@
 // The video input: which device and format, V4L2 requests on real files, the template's video window and the
-// monitor commands over a recording input, and the no-device path of the real Qt Multimedia input.
+// monitor commands over a recording input, the capture module and the no-device path of the console's own input.
 #include "ConsoleState.h"
 #include "TestSupport.h"
 #include "VideoInput.h"
@@ -18,12 +18,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace zq;
@@ -57,15 +55,19 @@ public:
         calls << QStringLiteral("format %1").arg(index);
         format_ = index;
     }
-    void start(QVideoSink* sink, QSize size) override {
+    void start(VideoReceiver* receiver, QSize size) override {
         calls << QStringLiteral("start %1x%2").arg(size.width()).arg(size.height());
-        sink_ = sink;
+        receiver_ = receiver;
     }
     void stop() override {
         calls << QStringLiteral("stop");
-        sink_ = nullptr;
+        receiver_ = nullptr;
     }
-    QVideoSink* sink() const override { return sink_; }
+    VideoReceiver* receiver() const override { return receiver_; }
+    // A frame as the device delivers it while running.
+    void deliver(const QImage& frame) {
+        if (receiver_) receiver_->showFrame(frame);
+    }
     int setStandard(quint64 standard) override {
         calls << QStringLiteral("standard 0x%1").arg(standard, 0, 16);
         return standardResult;
@@ -78,7 +80,7 @@ public:
 private:
     int chosen_ = -1;
     int format_ = -1;
-    QVideoSink* sink_ = nullptr;
+    VideoReceiver* receiver_ = nullptr;
 };
 
 const std::vector<VideoDeviceInfo> kTwoDevices = {
@@ -86,20 +88,10 @@ const std::vector<VideoDeviceInfo> kTwoDevices = {
     {"/dev/video2", QStringLiteral("Capture Card"), {fmt(720, 576, 25), fmt(352, 288, 25)}},
 };
 
-// A frame of one colour, as a device delivers it.
-QVideoFrame frameOf(QRgb colour) {
-    QVideoFrame f(QVideoFrameFormat(QSize(8, 6), QVideoFrameFormat::Format_BGRA8888));
-    f.map(QVideoFrame::WriteOnly);
-    for (int y = 0; y < 6; ++y) {
-        uchar* line = f.bits(0) + y * f.bytesPerLine(0);
-        for (int x = 0; x < 8; ++x) {
-            line[4 * x] = uchar(qBlue(colour));
-            line[4 * x + 1] = uchar(qGreen(colour));
-            line[4 * x + 2] = uchar(qRed(colour));
-            line[4 * x + 3] = 255;
-        }
-    }
-    f.unmap();
+// A frame of one colour.
+QImage frameOf(QRgb colour) {
+    QImage f(8, 6, QImage::Format_RGB32);
+    f.fill(colour);
     return f;
 }
 
@@ -255,6 +247,32 @@ TEST_F(VideoInputTest, OnlyADeviceFileNamedVideoCountsAsAVideoDevice) {
     EXPECT_FALSE(hasVideoDeviceFile(dev.filePath(QStringLiteral("missing"))));
 }
 
+TEST_F(VideoInputTest, TheCaptureModuleGivesQtMultimediasInput) {
+    QString error;
+    std::unique_ptr<VideoInput> in(loadCaptureModule(QStringLiteral(ZQ_BIN_DIR "/") + kCaptureModule, &error));
+    ASSERT_NE(in, nullptr) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    // Qt Multimedia lists no device where there is no device file; a setting naming no device opens nothing.
+    if (!hasVideoDeviceFile()) {
+        EXPECT_TRUE(in->devices().empty());
+    }
+    EXPECT_FALSE(in->open(QStringLiteral("/dev/zq-no-such-video-device")));
+    EXPECT_FALSE(in->isOpen());
+    EXPECT_EQ(in->receiver(), nullptr);
+    EXPECT_EQ(in->setStandard(V4L2_STD_PAL), ENODEV);
+
+    // A missing module and a file that is no module say so and give no input.
+    const QString notAModule = QStringLiteral(ZQ_BIN_DIR "/ZQControl.conf");
+    for (const QString& path : {QString(), QStringLiteral(ZQ_BIN_DIR "/no-such-module.so"), notAModule}) {
+        SCOPED_TRACE(path.toStdString());
+        error.clear();
+        EXPECT_EQ(loadCaptureModule(path, &error), nullptr);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("没有找到视频模块")) ||
+                    error.startsWith(QStringLiteral("视频模块不能加载")))
+            << error.toStdString();
+    }
+}
+
 TEST_F(VideoWindowTest, StartUpShowsTheDeviceBySettingAndCardType) {
     struct Case {
         const char* name;
@@ -346,8 +364,9 @@ TEST_F(VideoWindowTest, WithoutADeviceTheWindowStaysDarkWithTheTipAndTheItemsSay
     }
 }
 
-// Without a device file the console never loads the media framework under Qt Multimedia (about ten megabytes).
-// Other tests here load it through their sinks, so the check runs in a process of its own.
+// Without a device file the console never loads the capture module, Qt Multimedia and the media framework
+// under it (about thirteen megabytes). Another test here loads the module, so the check runs in a process of
+// its own.
 TEST_F(VideoWindowTest, WithoutADeviceFileNoMediaFrameworkIsLoaded) {
     if (hasVideoDeviceFile()) GTEST_SKIP() << "this computer has a video device";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -358,7 +377,9 @@ TEST_F(VideoWindowTest, WithoutADeviceFileNoMediaFrameworkIsLoaded) {
             const bool dark = main->Capwnd2->isVisible() && main->Capwnd2->showsNoDevice();
             main.reset();
             QFile maps(QStringLiteral("/proc/self/maps"));
-            const bool loaded = !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("plugins/multimedia/");
+            const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray("unread");
+            const bool loaded = mapped == "unread" || mapped.contains("libQt6Multimedia") ||
+                                mapped.contains(QFile::encodeName(kCaptureModule));
             std::_Exit(dark && !loaded ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -367,14 +388,16 @@ TEST_F(VideoWindowTest, WithoutADeviceFileNoMediaFrameworkIsLoaded) {
 TEST_F(VideoWindowTest, FramesArePaintedPauseKeepsTheLastAndStopClearsIt) {
     startVideo(1);
     CaptureWindow* w = main->Capwnd2;
-    ASSERT_EQ(input.sink(), w->videoSink());
-    w->videoSink()->setVideoFrame(frameOf(qRgb(255, 0, 0)));
+    ASSERT_EQ(input.receiver(), w);
+    input.deliver(frameOf(qRgb(255, 0, 0)));
     EXPECT_EQ(centreOf(w), 0xFF0000u);
     main->commands->ExecuteCommand(-102, 1, 0, 0, 0, 0); // 暂停
     EXPECT_FALSE(w->isRunning());
     EXPECT_EQ(centreOf(w), 0xFF0000u);
+    w->showFrame(frameOf(qRgb(0, 255, 0)));
+    EXPECT_EQ(centreOf(w), 0xFF0000u) << "a paused window takes no late frame";
     main->commands->ExecuteCommand(-102, 0, 0, 0, 0, 0); // 开始
-    w->videoSink()->setVideoFrame(frameOf(qRgb(0, 0, 255)));
+    input.deliver(frameOf(qRgb(0, 0, 255)));
     EXPECT_EQ(centreOf(w), 0x0000FFu);
     main->commands->ExecuteCommand(-102, 2, 0, 0, 0, 0); // 停止
     EXPECT_EQ(centreOf(w), 0x000000u);
@@ -474,7 +497,7 @@ TEST_F(VideoWindowTest, TheSettingsDialogChoosesTheDeviceAndItsFormat) {
     EXPECT_EQ(captureDeviceSetting(), QStringLiteral("/dev/video2"));
     EXPECT_EQ(input.calls,
               (QStringList{"stop", "open /dev/video2", "format 1", "open /dev/video2", "start 260x195"}));
-    EXPECT_EQ(input.sink(), main->Capwnd2->videoSink());
+    EXPECT_EQ(input.receiver(), main->Capwnd2);
 
     // Opened again, the dialog shows what was chosen.
     main->commands->ExecuteCommand(-103, 0, 0, 0, 0, 0);
@@ -496,7 +519,7 @@ TEST_F(VideoWindowTest, TheFullScreenWindowTakesThePictureAndGivesItBack) {
         ASSERT_NE(w, nullptr);
         w->Form_Activate();
         CaptureWindow* full = cardType == 2 ? w->SDK_20001 : w->Capwnd1;
-        EXPECT_EQ(input.sink(), full->videoSink());
+        EXPECT_EQ(input.receiver(), full);
         EXPECT_FALSE(small->isRunning());
         EXPECT_EQ(full->geometry(), w->rect());
         const int margin = cardType == 2 ? ui::twipsToPixels(100) : 0;
@@ -511,7 +534,7 @@ TEST_F(VideoWindowTest, TheFullScreenWindowTakesThePictureAndGivesItBack) {
     frmCapture* w = openCaptureWindow();
     ASSERT_NE(w, nullptr);
     w->Form_Activate();
-    ASSERT_EQ(input.sink(), w->SDK_20001->videoSink());
+    ASSERT_EQ(input.receiver(), w->SDK_20001);
     delete w;
-    EXPECT_EQ(input.sink(), nullptr);
+    EXPECT_EQ(input.receiver(), nullptr);
 }

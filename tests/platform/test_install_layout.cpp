@@ -55,6 +55,18 @@ TEST_F(InstallLayout, ShippedFilesBesideTheProgramsComeFirst) {
     EXPECT_EQ(shippedFilePath("Corvane.cfg", path("other/programs")), "");
 }
 
+TEST_F(InstallLayout, ModulesBesideTheProgramsComeFirstThenLibZqcontrol) {
+    const QString bin = path("stage/bin");
+    QDir().mkpath(bin);
+    EXPECT_EQ(shippedModulePath("zqcapture.so", bin), "") << "in neither place";
+    touch("stage/share/zqcontrol/zqcapture.so");
+    EXPECT_EQ(shippedModulePath("zqcapture.so", bin), "") << "shipped files are no modules";
+    const QString installed = touch("stage/lib/zqcontrol/zqcapture.so");
+    EXPECT_EQ(shippedModulePath("zqcapture.so", bin), installed);
+    const QString beside = touch("stage/bin/zqcapture.so");
+    EXPECT_EQ(shippedModulePath("zqcapture.so", bin), beside);
+}
+
 TEST_F(InstallLayout, UserDataFolderFollowsXdgDataHome) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
     EXPECT_EQ(userDataFolder(), path("data/ZQControl"));
