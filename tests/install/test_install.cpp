@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "Settings.h"
+#include "os/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,6 +82,7 @@ TEST_F(Installed, FilesLandInTheirPlaces) {
         "bin/ZQMaker",
         "bin/ZQConsole",
         "bin/ZQPanel",
+        "lib/zqcontrol/zqcapture.so", // the console's capture module
         "etc/zqcontrol/ZQControl.conf", // /etc/zqcontrol for the prefix /usr
         "share/zqcontrol/Corvane.cfg",
         "share/zqcontrol/help/ZQhelp.html",
@@ -94,6 +96,8 @@ TEST_F(Installed, FilesLandInTheirPlaces) {
     for (const char* f : files)
         EXPECT_TRUE(QFileInfo(at(QString::fromLatin1(f))).isFile()) << f;
     EXPECT_TRUE(QFileInfo(at("bin/ZQConsole")).isExecutable());
+    EXPECT_EQ(zq::os::shippedModulePath(QStringLiteral("zqcapture.so"), at("bin")), at("lib/zqcontrol/zqcapture.so"))
+        << "the installed console finds its module";
     for (const char* stray : {"bin/ZQControl.conf", "bin/zqsim", "bin/zqnewdb"})
         EXPECT_FALSE(QFileInfo::exists(at(QString::fromLatin1(stray)))) << stray;
 }
