@@ -624,6 +624,22 @@ void frmWork::applyPanelRow(const zq::db::Recordset& rs, int* failures) {
     }
 }
 
+void frmWork::refreshButtonNode(zq::GraphicButton* b) {
+    if (!tool_ || !b) return;
+    const auto it = std::find_if(Item.begin(), Item.end(), [b](const auto& item) { return item.second == b; });
+    if (it == Item.end()) return;
+    const int index = it->first;
+    QString key, text;
+    if (index >= 17) {
+        key = QStringLiteral("CBTN") + QString::number(index);
+        text = panelButtonNodeText(b->Caption(), b->toolTip(), index);
+    } else if (auto node = mainButtonNode(zq::ValInt(tagOf(b)), b->Caption())) {
+        key = node->key;
+        text = node->text;
+    }
+    if (QTreeWidgetItem* n = key.isEmpty() ? nullptr : tool_->node(key)) n->setText(0, text);
+}
+
 void frmWork::applyMainButtonRow(const zq::db::Recordset& rs, int* failures) {
     try {
         const int buttonId = rs.int32(QStringLiteral("ButtonID"));

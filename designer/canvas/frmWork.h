@@ -144,6 +144,8 @@ public:
     int createPanelButton(const zq::designer::TwipsBox& box, int requestedId);
     // Adds the Buttons row of new button Item(Index) and shows the pictures it names; false when not stored.
     bool InsertButtonRecord(int Index);
+    // The tool window's node of button `b` named again after its caption and tip (after a save).
+    void refreshButtonNode(zq::GraphicButton* b);
     // What the property window's save does with the place: moves the selected object to the entered
     // fields (none: unchanged) and stores its row; on failure puts it back where its row says and warns.
     bool storeSelectedPlace(const std::array<std::optional<int>, 4>& fields);

@@ -885,6 +885,7 @@ void frmProperty::cmdApply_Click() {
         }
         cnMain.CommitTrans();
         begun = false;
+        if (kind == ObjectKind::Button) canvas_->refreshButtonNode(button);
         for (int i = 0; i < slotCount; ++i)
             gPictureStored[i] = gPicturePath.at(i);
         if (pictureRefused) {

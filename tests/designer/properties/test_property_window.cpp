@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTreeWidgetItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -404,6 +405,46 @@ TEST_F(Property, ButtonSaveStoresEveryField) {
     EXPECT_TRUE(b->UseMaskColor());
     EXPECT_EQ(b->Font().pointSizeF(), 14);
     EXPECT_EQ(twipsGeometry(b), QRect(900, 1515, 1125, 450));
+}
+
+TEST_F(Property, ASavedCaptionOrTipRenamesTheButtonsTreeNode) {
+    loadTemplate();
+    cnMain.execute("INSERT INTO Buttons (TemplateID, PanelID, ButtonID, ButtonLeft, ButtonTop, ButtonWidth, "
+                   "ButtonHeight, Caption, Tip) VALUES (1, 3, 1, 100, 100, 1125, 375, '甲', '')");
+    work->showFunctionPanel(3);
+    ASSERT_EQ(work->Item.count(17), 1u);
+    frmTool* tool = work->tool();
+    ASSERT_NE(tool, nullptr);
+    struct Case {
+        int item;
+        const char* caption;
+        const char* tip;
+        const char* key;
+        const char* node;
+    } cases[] = {
+        // Panel 3's button first: selecting a main button shows that button's panel instead.
+        {17, "乙", "", "CBTN17", "乙"},
+        {17, "", "幕布", "CBTN17", "幕布"},
+        {17, "", "", "CBTN17", "按钮 1"},
+        {0, "投影开机", "", "MBTN0", "投影开机"},
+        {0, "", "提示", "MBTN0", "控制按钮 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_TRUE(work->selectButton(c.item, Cause::Tree));
+        property->txtCaption->setText(QString::fromUtf8(c.caption));
+        property->txtTip->setText(QString::fromUtf8(c.tip));
+        property->cmdApply_Click();
+        ASSERT_NE(tool->node(c.key), nullptr);
+        EXPECT_EQ(tool->node(c.key)->text(0), QString::fromUtf8(c.node));
+    }
+    // A failed save leaves the node as the stored row names it.
+    failOn("keep", "UPDATE", "Buttons");
+    zqtest::MsgBoxRecorder boxes;
+    ASSERT_TRUE(work->selectButton(0, Cause::Tree));
+    property->txtCaption->setText("丙");
+    property->cmdApply_Click();
+    EXPECT_EQ(tool->node("MBTN0")->text(0), "控制按钮 0");
 }
 
 TEST_F(Property, FontSizeFieldAtTheSave) {
