@@ -183,18 +183,16 @@ void SerialPort::Output(const QByteArray& bytes) {
         }
         throw CommError(comPortNotOpen, QStringLiteral("端口没有打开"));
     }
+    // A failure that lost the device reads as the loss does.
+    auto failed = [this] {
+        const QString text = lostPending_ ? lostText_ : serial_.errorString();
+        serial_.clearError();
+        return CommError(comWriteFailed, text);
+    };
     qint64 n = serial_.write(bytes);
-    if (n != bytes.size()) {
-        QString text = serial_.errorString();
-        serial_.clearError();
-        throw CommError(comWriteFailed, text);
-    }
+    if (n != bytes.size()) throw failed();
     serial_.flush();
-    if (serial_.error() == QSerialPort::WriteError || serial_.error() == QSerialPort::ResourceError) {
-        QString text = serial_.errorString();
-        serial_.clearError();
-        throw CommError(comWriteFailed, text);
-    }
+    if (serial_.error() == QSerialPort::WriteError || serial_.error() == QSerialPort::ResourceError) throw failed();
 }
 
 void SerialPort::onReadyRead() {
@@ -207,7 +205,8 @@ void SerialPort::onErrorOccurred(QSerialPort::SerialPortError error) {
     if (!serial_.isOpen() || lostPending_) return;
     lostPending_ = true;
     lostNumber_ = error == QSerialPort::WriteError ? comWriteFailed : comReadFailed;
-    lostText_ = serial_.errorString();
+    // The driver's words for a vanished device vary (and are English): the user is told it is gone.
+    lostText_ = QStringLiteral("端口设备已断开");
     // Closed outside the port's own notification, which still uses its buffer.
     QMetaObject::invokeMethod(this, &SerialPort::dropDevice, Qt::QueuedConnection);
 }

@@ -206,15 +206,21 @@ TEST_F(SerialPortTest, CloseRightAfterAWriteDeliversEveryByte) {
 TEST_F(SerialPortTest, VanishedDeviceClosesThePortAndReportsOnceThenIsInvalid) {
     ASSERT_EQ(openError(port), 0);
     int lost = 0;
-    QObject::connect(&port, &SerialPort::deviceLost, [&] { ++lost; });
+    QString lostText;
+    QObject::connect(&port, &SerialPort::deviceLost, [&](int, const QString& text) {
+        ++lost;
+        lostText = text;
+    });
     sim.vanish();
     ASSERT_TRUE(waitUntil([&] { return !port.PortOpen(); }));
     EXPECT_EQ(lost, 1);
+    EXPECT_EQ(lostText, QStringLiteral("端口设备已断开"));
     try {
         port.Output("x");
         ADD_FAILURE() << "wrote to a vanished device";
     } catch (const CommError& e) {
         EXPECT_NE(e.number(), 0);
+        EXPECT_EQ(e.description(), QStringLiteral("端口设备已断开"));
     }
     EXPECT_EQ(openError(port), comPortInvalid);
     ASSERT_TRUE(sim.reappear());

@@ -154,6 +154,23 @@ TEST_F(PanelDownloadTest, UnavailablePortIsToldAndNothingStarts) {
     EXPECT_FALSE(dl.busy());
 }
 
+TEST_F(PanelDownloadTest, PanelUnpluggedDuringTheWriteIsToldInChineseAndEndsTheWrite) {
+    rsPanelAction.rows() = {cmd(0, 0, 0, 16)};
+    zqtest::MsgBoxRecorder boxes;
+    dl.WritePanelSet();
+    ASSERT_TRUE(simtest::waitUntil([&] { return sim.panelBlocks().size() >= 3; }));
+    sim.vanish();
+    ASSERT_TRUE(waitFinished(10000));
+    EXPECT_EQ(results, std::vector<bool>{false});
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].prompt, QStringLiteral("指定通信端口不可用！\n\n端口设备已断开"));
+    EXPECT_EQ(boxes.calls()[0].icon(), zq::ui::vbCritical);
+    EXPECT_FALSE(blnSending);
+    EXPECT_FALSE(dl.busy());
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(status.last(), QStringLiteral("| | | | |  就绪 > > >"));
+}
+
 TEST_F(PanelDownloadTest, RefusedSetClosesThePortAndSendsNothing) {
     rsPanelAction.rows() = {cmd(0, 0, 0, 4, 1, 0)};
     zqtest::MsgBoxRecorder boxes;
