@@ -355,8 +355,10 @@ void frmRS::clearImportBoxes() {
 }
 
 void frmRS::cmdOpen_Click() {
+    // A missing code folder would land in the dialog's file name box: start in the program's folder then.
+    const QString codeFolder = programFolder() + QStringLiteral("/Code");
     const QString path = ui::chooseFile({ui::FileChoice::Open, QStringLiteral("导入控制码"),
-                                         programFolder() + QStringLiteral("/Code"),
+                                         QFileInfo(codeFolder).isDir() ? codeFolder : programFolder(),
                                          QStringLiteral("控制码文件(*.irc) (*.irc);;所有文件(*.*) (*)")},
                                         this);
     if (path.isEmpty()) return;

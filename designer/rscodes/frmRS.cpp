@@ -201,6 +201,7 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cboFlowControl, 3, 3);
     grid->addWidget(lblRsPassword, 4, 0);
     grid->addWidget(txtRsPassword, 4, 1, 1, 3);
+    grid->setRowStretch(5, 1); // spare height below the fields
 
     lstRsExport = new QListWidget(this);
     lstRsExport->hide();
@@ -260,7 +261,7 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
         g->addWidget(txtMachine[i], 1, 1);
         g->addWidget(new QLabel(QStringLiteral("功能描述"), codes), 2, 0);
         g->addWidget(txtFunction[i], 2, 1);
-        im->addWidget(codes, 2, i * 2, 1, 2);
+        im->addWidget(codes, 2 + i, 0, 1, 4); // one above the other, so the boxes are wide enough to read
     }
     for (QLineEdit* e : {txtIndex[0], txtMachine[0], txtFunction[0]})
         e->setReadOnly(true);
@@ -271,10 +272,9 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     txtFunction[1]->setMaxLength(30);
     txtDevDescription = new QLineEdit(fraImport);
     txtDevDescription->setReadOnly(true);
-    im->addWidget(new QLabel(QStringLiteral("备注"), fraImport), 3, 0);
-    im->addWidget(txtDevDescription, 3, 1, 1, 3);
-    for (int column = 0; column < 4; ++column)
-        im->setColumnStretch(column, 1); // source and target boxes equally wide
+    im->addWidget(new QLabel(QStringLiteral("备注"), fraImport), 4, 0);
+    im->addWidget(txtDevDescription, 4, 1, 1, 3);
+    im->setRowStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
@@ -333,7 +333,7 @@ frmRS::frmRS(QWidget* parent) : QWidget(parent) {
     connect(txtIndex[1], &QLineEdit::textChanged, this, [this] { txtIndex_Change(); });
     frame->onDoubleClick = [this] { fraRsDetail_DblClick(); };
     pic->onClick = [this] { picRsDetail_Click(); };
-    resize(640, 448);
+    setFixedSize(640, 448); // 9600 x 6720 twips; the sub-window would otherwise take the smaller size hint
 }
 
 frmRS::~frmRS() = default;

@@ -368,6 +368,20 @@ TEST_F(RsFileTest, EmptyLegacyFileKeepsTheList) {
     EXPECT_EQ(rs->lstImport->count(), 0);
 }
 
+TEST_F(RsFileTest, OpenDialogStartsInAFolderThatExists) {
+    ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Code")));
+    QString directory;
+    zq::ui::setFileDialogHandler([&directory](const zq::ui::FileDialogCall& call) {
+        directory = call.directory;
+        return QString();
+    });
+    openEditor();
+    rs->cmdImportCode->click();
+    rs->cmdOpen->click();
+    // Without the code folder the dialog opens in the program's folder (else "Code" fills its name box).
+    EXPECT_EQ(directory.toStdString(), QCoreApplication::applicationDirPath().toStdString());
+}
+
 TEST_F(RsFileTest, TargetIdBelowOneIsRaised) {
     openEditor();
     rs->cmdImportCode->click();

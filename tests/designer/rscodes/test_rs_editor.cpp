@@ -51,6 +51,18 @@ TEST_F(RsEditorTest, OpeningMarksTheMainWindowAndListsOrdinaryCodes) {
     EXPECT_TRUE(rs->txtRsIndex->text().isEmpty());
 }
 
+TEST_F(RsEditorTest, ShownEditorKeepsItsFixedSizeSoImportBoxesShowTheirTexts) {
+    ASSERT_TRUE(openEditor());
+    QApplication::processEvents();
+    EXPECT_EQ(rs->size(), QSize(640, 448));
+    rs->cmdImportCode->click();
+    QApplication::processEvents();
+    // A device text of ten columns fits the target box of import mode.
+    const QString device = QStringLiteral("投影机投影机投影机X");
+    const int textWidth = rs->txtMachine[1]->fontMetrics().horizontalAdvance(device);
+    EXPECT_GE(rs->txtMachine[1]->width(), textWidth) << rs->txtMachine[1]->width() << " < " << textWidth;
+}
+
 TEST_F(RsEditorTest, LoadingACodeFillsFieldsAndSettings) {
     addCode(4, QStringLiteral("屏幕"), QStringLiteral("下降"), QByteArray("\x51\xAE\x0D", 3), 132, 8, 32, 64);
     openEditor();
