@@ -776,7 +776,8 @@ frmRS* openRsCodeEditor(frmMain* main) {
     }
     auto* editor = new frmRS;
     QMdiSubWindow* sub = main->mdiArea->addSubWindow(
-        editor, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        editor, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowCloseButtonHint); // a frame draws its close box only with the system menu
     sub->setAttribute(Qt::WA_DeleteOnClose);
     editor->watchUserCloses(sub);
     gEditor = editor;

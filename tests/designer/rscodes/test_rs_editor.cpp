@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -422,6 +425,30 @@ TEST_F(RsEditorTest, EscClosesLikeTheExitButton) {
     QApplication::processEvents();
     EXPECT_EQ(zq::designer::rsCodeEditor(), nullptr);
     EXPECT_EQ(property->actions->cboRsCode->count(), count("SELECT COUNT(*) FROM RsCode"));
+}
+
+TEST_F(RsEditorTest, TheFramesCloseBoxClosesLikeTheExitButton) {
+    addCode(1, "A", "a", "\x01");
+    ASSERT_TRUE(openEditor());
+    auto* frame = qobject_cast<QMdiSubWindow*>(rs->parentWidget());
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    // Where the frame's style draws the close box for the frame's flags (none: no box to click), in the title
+    // bar inside the frame's border.
+    QStyleOptionTitleBar title;
+    title.initFrom(frame);
+    title.titleBarFlags = frame->windowFlags();
+    title.titleBarState = frame->windowState();
+    const int border = (frame->width() - rs->width()) / 2;
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, frame);
+    title.rect = QRect(border, border, frame->width() - 2 * border, height - border);
+    const QRect box = frame->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, frame);
+    ASSERT_FALSE(box.isEmpty()) << "the editor's frame has a close box";
+    QTest::mouseMove(frame, box.center()); // the frame takes a click on the box it hovers
+    QTest::mouseClick(frame, Qt::LeftButton, {}, box.center());
+    QApplication::processEvents();
+    EXPECT_EQ(zq::designer::rsCodeEditor(), nullptr);
+    EXPECT_EQ(property->actions->cboRsCode->count(), count("SELECT COUNT(*) FROM RsCode")) << "closed by the user";
 }
 
 TEST_F(RsEditorTest, UnloadByAnotherMenuSkipsTheRefill) {
