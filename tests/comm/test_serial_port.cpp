@@ -76,7 +76,7 @@ TEST_F(SerialPortTest, OpenErrorsCarryTheirNumbers) {
     EXPECT_EQ(openError(second), comPortAlreadyOpen);
     EXPECT_THROW(port.setCommPort(2), CommError);
 
-    // Anything else keeps the system's text: a plain file is no serial device.
+    // Anything else is told in the system's words, never the driver's: a plain file is no serial device.
     QFile plain(path("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -88,7 +88,7 @@ TEST_F(SerialPortTest, OpenErrorsCarryTheirNumbers) {
         ADD_FAILURE() << "a plain file opened as a port";
     } catch (const CommError& e) {
         EXPECT_EQ(e.number(), comOpenFailed);
-        EXPECT_FALSE(e.description().isEmpty());
+        EXPECT_EQ(e.description(), "该设备不是可用的串行端口");
     }
 }
 
@@ -136,7 +136,13 @@ TEST_F(SerialPortTest, SettingsTheDeviceCannotTakeFailTheOpen) {
     EXPECT_EQ(openError(port), comSettingsRefused);
     EXPECT_FALSE(port.PortOpen());
     port.setSettings("1200,E,7,1"); // a terminal keeps 8 bits without parity
-    EXPECT_EQ(openError(port), comSettingsRefused);
+    try {
+        port.setPortOpen(true);
+        ADD_FAILURE() << "settings refused by the terminal were taken";
+    } catch (const CommError& e) {
+        EXPECT_EQ(e.number(), comSettingsRefused);
+        EXPECT_EQ(e.description(), "端口设置 1200,e,7,1 无法使用: 端口设备不支持该操作");
+    }
     EXPECT_FALSE(port.PortOpen());
     port.setSettings("1200,o,8,2");
     ASSERT_EQ(openError(port), 0);
