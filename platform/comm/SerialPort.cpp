@@ -19,6 +19,17 @@ const QString kApp = QStringLiteral("ZQControl");
 const QString kSection = QStringLiteral("Settings");
 
 QString deviceKey(int port) { return QStringLiteral("ComDevice%1").arg(port); }
+
+// The user is told why in the system's words: the driver's texts are English.
+QString reasonText(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::PermissionError: return QStringLiteral("没有使用该端口设备的权限");
+    case QSerialPort::UnsupportedOperationError: return QStringLiteral("端口设备不支持该操作");
+    case QSerialPort::WriteError: return QStringLiteral("向端口写入失败");
+    case QSerialPort::ResourceError: return QStringLiteral("端口设备已断开");
+    default: return QStringLiteral("该设备不是可用的串行端口");
+    }
+}
 } // namespace
 
 QString devicePathForPort(int port) {
@@ -116,7 +127,7 @@ void SerialPort::applySettings() {
               serial_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         QString why = settings_.dataBits < 5 ? QStringLiteral("%1 个数据位无法设置").arg(settings_.dataBits)
-                                             : serial_.errorString();
+                                             : reasonText(serial_.error());
         throw CommError(comSettingsRefused, QStringLiteral("端口设置 %1 无法使用: %2").arg(settings_.text(), why));
     }
 }
@@ -137,7 +148,8 @@ void SerialPort::setPortOpen(bool open) {
     if (inBufferSize_ > 0) serial_.setReadBufferSize(inBufferSize_);
     if (!serial_.open(QIODevice::ReadWrite)) {
         QSerialPort::SerialPortError e = serial_.error();
-        QString text = serial_.errorString();
+        // Opening a device that is no terminal fails on its first terminal call.
+        const QString text = reasonText(e == QSerialPort::UnsupportedOperationError ? QSerialPort::UnknownError : e);
         serial_.clearError();
         if (e == QSerialPort::DeviceNotFoundError)
             throw CommError(comPortInvalid, QStringLiteral("端口号无效 (COM%1)").arg(port_));
@@ -185,7 +197,9 @@ void SerialPort::Output(const QByteArray& bytes) {
     }
     // A failure that lost the device reads as the loss does.
     auto failed = [this] {
-        const QString text = lostPending_ ? lostText_ : serial_.errorString();
+        const QString text = lostPending_ ? lostText_
+                             : reasonText(serial_.error() == QSerialPort::ResourceError ? QSerialPort::ResourceError
+                                                                                        : QSerialPort::WriteError);
         serial_.clearError();
         return CommError(comWriteFailed, text);
     };

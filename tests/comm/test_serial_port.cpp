@@ -25,14 +25,17 @@ bool waitUntil(const std::function<bool()>& done, int ms = 2000) {
     return true;
 }
 
-int openError(SerialPort& port) {
+// The error an open fails with; number 0 when the port opens.
+CommError openFailure(SerialPort& port) {
     try {
         port.setPortOpen(true);
     } catch (const CommError& e) {
-        return e.number();
+        return e;
     }
-    return 0;
+    return CommError(0, {});
 }
+
+int openError(SerialPort& port) { return openFailure(port).number(); }
 
 class SerialPortTest : public zqtest::TempFolderTest {
 protected:
@@ -76,20 +79,16 @@ TEST_F(SerialPortTest, OpenErrorsCarryTheirNumbers) {
     EXPECT_EQ(openError(second), comPortAlreadyOpen);
     EXPECT_THROW(port.setCommPort(2), CommError);
 
-    // Anything else keeps the system's text: a plain file is no serial device.
+    // Anything else is told in the system's words, never the driver's: a plain file is no serial device.
     QFile plain(path("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     setDevicePathForPort(3, plain.fileName());
     SerialPort file;
     file.setCommPort(3);
-    try {
-        file.setPortOpen(true);
-        ADD_FAILURE() << "a plain file opened as a port";
-    } catch (const CommError& e) {
-        EXPECT_EQ(e.number(), comOpenFailed);
-        EXPECT_FALSE(e.description().isEmpty());
-    }
+    const CommError plainFailure = openFailure(file);
+    EXPECT_EQ(plainFailure.number(), comOpenFailed);
+    EXPECT_EQ(plainFailure.description(), "该设备不是可用的串行端口");
 }
 
 TEST(SerialSettings, TextsParseAndRefuse) {
@@ -136,7 +135,9 @@ TEST_F(SerialPortTest, SettingsTheDeviceCannotTakeFailTheOpen) {
     EXPECT_EQ(openError(port), comSettingsRefused);
     EXPECT_FALSE(port.PortOpen());
     port.setSettings("1200,E,7,1"); // a terminal keeps 8 bits without parity
-    EXPECT_EQ(openError(port), comSettingsRefused);
+    const CommError refused = openFailure(port);
+    EXPECT_EQ(refused.number(), comSettingsRefused);
+    EXPECT_EQ(refused.description(), "端口设置 1200,e,7,1 无法使用: 端口设备不支持该操作");
     EXPECT_FALSE(port.PortOpen());
     port.setSettings("1200,o,8,2");
     ASSERT_EQ(openError(port), 0);
