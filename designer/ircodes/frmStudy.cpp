@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1340,6 +1341,14 @@ void frmStudy::queryUnload() {
     if (!main_) return;
     auto* property = qobject_cast<frmProperty*>(main_->designWindows().property);
     if (property && property->actions) property->actions->refillIrCodes(cn_);
+}
+
+void frmStudy::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdExit_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmStudy::closeEvent(QCloseEvent* event) {

@@ -157,6 +157,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc presses 退出 (closes, or leaves the import or export mode).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Exchange { None, Learning, Test };
