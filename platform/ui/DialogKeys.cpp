@@ -14,4 +14,16 @@ bool pressFocusedButton(QWidget* dialog, QKeyEvent* event) {
     return true;
 }
 
+bool pressDefaultButton(QWidget* window, QKeyEvent* event) {
+    if (pressFocusedButton(window, event)) return true;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible()) {
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace zq::ui
