@@ -30,7 +30,6 @@ frm提示关机::frm提示关机(QWidget* parent, int tickMs)
     cmd立即关闭->setAutoDefault(true);
     cmd取消关闭 = new QPushButton(QStringLiteral("取消(Esc)"), this);
     cmd取消关闭->setObjectName(QStringLiteral("cmd取消关闭"));
-    cmd取消关闭->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmd立即关闭);

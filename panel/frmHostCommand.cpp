@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "PanelCommands.h"
 #include "db/Connection.h"
+#include "ui/DialogKeys.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +74,9 @@ frmHostCommand::frmHostCommand(QWidget* parent, zq::db::Connection* cn)
     top->addLayout(right, 1);
 
     connect(cboControllerType, &QComboBox::currentIndexChanged, this, [this] { cboControllerType_Click(); });
+    // No default button: Enter elsewhere must not add a command.
+    for (QPushButton* b : {cmdNewHostCommand, cmdEditHostCommand, cmdDeleteHostCommand, cmdAdd, cmdRemove})
+        b->setAutoDefault(false);
     connect(cmdNewHostCommand, &QPushButton::clicked, this, [this] { cmdNewHostCommand_Click(); });
     connect(cmdEditHostCommand, &QPushButton::clicked, this, [this] { cmdEditHostCommand_Click(); });
     connect(cmdDeleteHostCommand, &QPushButton::clicked, this, [this] { cmdDeleteHostCommand_Click(); });
@@ -230,4 +235,9 @@ void frmHostCommand::rsHostCommand_MoveComplete() {
         cmdDeleteHostCommand->setEnabled(true);
         cmdEditHostCommand->setEnabled(true);
     }
+}
+
+void frmHostCommand::keyPressEvent(QKeyEvent* event) {
+    if (zq::ui::pressFocusedButton(this, event)) return;
+    QDialog::keyPressEvent(event);
 }

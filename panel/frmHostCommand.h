@@ -43,6 +43,9 @@ public:
     QLabel* lblCommand;
     QListWidget* lstCommand;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void reload(int selectId);
     void cellEdited(int row, int column);

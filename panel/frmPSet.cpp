@@ -1,6 +1,7 @@
 #include "frmPSet.h"
 
 #include "Globals.h"
+#include "ui/DialogKeys.h"
 #include "PanelSetStore.h"
 #include "PanelState.h"
 #include "ui/MsgBox.h"
@@ -291,6 +292,7 @@ void frmPSet::keyPressEvent(QKeyEvent* event) {
         cmdExit_Click();
         return;
     }
+    if (zq::ui::pressFocusedButton(this, event)) return;
     QDialog::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 
 #include "Artwork.h"
 #include "Globals.h"
+#include "ui/DialogKeys.h"
 #include "Settings.h"
 #include "Users.h"
 #include "ui/Geometry.h"
@@ -113,6 +114,7 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
         cmdCancel_Click();
         return;
     }
+    if (zq::ui::pressFocusedButton(this, event)) return;
     // Enter elsewhere does not log in: 确定 is not the default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);

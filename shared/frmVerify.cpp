@@ -35,7 +35,6 @@ frmVerify::frmVerify(QWidget* parent)
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("取消"), this);
     cmdCancel->setGeometry(twipsRect(2880, 1320, 1215, 495));
-    cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmVerify::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmVerify::cmdCancel_Click);
 }

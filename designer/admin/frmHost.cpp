@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "Settings.h"
+#include "ui/DialogKeys.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
@@ -341,6 +342,7 @@ void frmHost::keyPressEvent(QKeyEvent* event) {
         cmdExit_Click();
         return;
     }
+    if (zq::ui::pressFocusedButton(this, event)) return;
     QWidget::keyPressEvent(event);
 }
 

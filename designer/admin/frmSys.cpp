@@ -4,6 +4,7 @@
 
 #include "frmSysFiles.h"
 #include "Globals.h"
+#include "ui/DialogKeys.h"
 #include "Helpers.h"
 #include "PrepareDatabase.h"
 #include "Settings.h"
@@ -449,4 +450,9 @@ void frmSys::cmdExit_Click() { reject(); }
 void frmSys::closeEvent(QCloseEvent* event) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     QDialog::closeEvent(event);
+}
+
+void frmSys::keyPressEvent(QKeyEvent* event) {
+    if (zq::ui::pressFocusedButton(this, event)) return;
+    QDialog::keyPressEvent(event);
 }

@@ -59,7 +59,6 @@ frmTemplate::frmTemplate(QWidget* parent) : QDialog(parent) {
     cmdOk->setAutoDefault(true);
     cmdExit = new QPushButton(QStringLiteral("退出"), this);
     cmdExit->setGeometry(twips(3105, 2730, 1230, 510));
-    cmdExit->setAutoDefault(false);
     setTabOrder(txtName, txtAuthor);
     setTabOrder(txtAuthor, txtCompany);
     setTabOrder(txtCompany, chkShowIndicator);

@@ -17,6 +17,7 @@
 #include "rscodes/CodeFileTree.h"
 #include "rscodes/RsCodeFiles.h"
 #include "rscodes/frmRS.h"
+#include "ui/DialogKeys.h"
 #include "ui/FileDialog.h"
 #include "ui/Geometry.h"
 #include "ui/MsgBox.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -177,8 +179,8 @@ frmStudy::frmStudy(zq::db::Connection& cn, frmMain* main, QWidget* parent)
     picIrSrc->hide();
     connect(cmdDisplaySrc, &QPushButton::clicked, this, &frmStudy::cmdDisplaySrc_Click);
     connect(cmdRedraw, &QPushButton::clicked, this, &frmStudy::cmdRedraw_Click);
-    connect(txtDevice, &QLineEdit::returnPressed, this, [this] { txtDescription->setFocus(); });
-    connect(txtDescription, &QLineEdit::returnPressed, this, [this] { cmdSave->setFocus(); });
+    txtDevice->installEventFilter(this);
+    txtDescription->installEventFilter(this);
 
     // Export frame.
     fraExport = place(new QGroupBox(QStringLiteral("导出红外码"), fraStudy), 2700, 1845, 7125, 3840);
@@ -1340,6 +1342,27 @@ void frmStudy::queryUnload() {
     if (!main_) return;
     auto* property = qobject_cast<frmProperty*>(main_->designWindows().property);
     if (property && property->actions) property->actions->refillIrCodes(cn_);
+}
+
+bool frmStudy::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the two text boxes only moves the focus on, as far as the save button.
+    if ((watched == txtDevice || watched == txtDescription) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            (watched == txtDevice ? static_cast<QWidget*>(txtDescription) : cmdSave)->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmStudy::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdExit_Click();
+        return;
+    }
+    if (zq::ui::pressDefaultButton(this, event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void frmStudy::closeEvent(QCloseEvent* event) {

@@ -157,6 +157,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc presses 退出 (closes, or leaves the import or export mode); Enter the default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Exchange { None, Learning, Test };

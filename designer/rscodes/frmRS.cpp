@@ -14,6 +14,7 @@
 #include "os/PasswordHash.h"
 #include "properties/PropertyActions.h"
 #include "properties/frmProperty.h"
+#include "ui/DialogKeys.h"
 #include "ui/FileDialog.h"
 #include "ui/MsgBox.h"
 #include "ui/Tag.h"
@@ -653,6 +654,7 @@ bool frmRS::handleKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void frmRS::keyPressEvent(QKeyEvent* event) {
     if (handleKey(event->key(), event->modifiers())) return;
+    if (zq::ui::pressDefaultButton(this, event)) return;
     QWidget::keyPressEvent(event);
 }
 

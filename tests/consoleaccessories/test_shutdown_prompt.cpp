@@ -51,6 +51,20 @@ TEST(ShutdownPrompt, KeysAnswerAtOnce) {
     }
 }
 
+TEST(ShutdownPrompt, EnterPressesTheButtonThatHasTheFocus) {
+    // Tabbing to the cancel button and pressing Enter must cancel, not switch the computer off.
+    for (bool cancel : {false, true}) {
+        frm提示关机 prompt(nullptr, 1000);
+        QPushButton* focused = cancel ? prompt.cmd取消关闭 : prompt.cmd立即关闭;
+        QTimer::singleShot(50, &prompt, [&] {
+            focused->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focused, Qt::Key_Return);
+        });
+        EXPECT_EQ(prompt.ask(), !cancel) << cancel;
+        EXPECT_EQ(zq::ui::tag(&prompt), cancel ? QStringLiteral("取消") : QString()) << cancel;
+    }
+}
+
 TEST(ShutdownPrompt, ButtonsAnswerAtOnce) {
     for (bool cancel : {false, true}) {
         frm提示关机 prompt(nullptr, 1000);

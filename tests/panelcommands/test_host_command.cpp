@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace zqtest {
 namespace {
@@ -34,6 +35,19 @@ TEST_F(HostCommandTest, EmptyTableThenNewRow) {
     auto rs = cn.query("SELECT HostCommandName, HostCommandDescription FROM HostCommand");
     EXPECT_EQ(rs.text("HostCommandName"), "幕布全开");
     EXPECT_EQ(rs.text("HostCommandDescription"), "说明文字");
+}
+
+TEST_F(HostCommandTest, EnterInTheGridAddsNoCommandButPressesAFocusedButton) {
+    cn.execute("INSERT INTO HostCommand (HostCommandName) VALUES ('开会')");
+    frmHostCommand f(nullptr, &cn);
+    f.show();
+    f.dtgHostCommand->setFocus();
+    f.dtgHostCommand->setCurrentCell(0, 0);
+    QTest::keyClick(f.dtgHostCommand, Qt::Key_Return);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM HostCommand"), 1) << "the dialog has no default button";
+    f.cmdNewHostCommand->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.cmdNewHostCommand, Qt::Key_Return);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM HostCommand"), 2);
 }
 
 TEST_F(HostCommandTest, EmptyNameIsRefusedAndTheStoredNameShown) {

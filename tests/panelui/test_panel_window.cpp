@@ -606,6 +606,19 @@ TEST_F(PanelSetDialogTest, DeleteAsksAndRemovesTheSetWithItsCommands) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM PanelButtonAction WHERE PSetID = 1")), 1);
 }
 
+TEST_F(PanelSetDialogTest, EnterOnAFocusedButtonPressesThatButtonNotOpen) {
+    addSet(3, QStringLiteral("源"), 0, 4);
+    const int chosen = openPset(3, [&](frmPSet& d) {
+        d.cmdNew->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cmdNew, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible()) << "Enter on 新增 does not open the selected set";
+        EXPECT_TRUE(d.txtName->text().isEmpty());
+        EXPECT_FALSE(d.cmdDelete->isEnabled());
+        d.cmdExit->click();
+    });
+    EXPECT_EQ(chosen, 3);
+}
+
 TEST_F(PanelSetDialogTest, FactorySetOpensButItsHeaderIsNotSavedCopiedOrDeleted) {
     addSet(4, QStringLiteral("出厂"), 2, 2, true);
     const int chosen = openPset(-1, [&](frmPSet& d) {

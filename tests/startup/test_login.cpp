@@ -126,4 +126,22 @@ TEST_F(LoginDialog, ClosedConnectionGivesTheGenericMessage) {
     EXPECT_TRUE(login.isVisible());
 }
 
+TEST_F(LoginDialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault) {
+    addUser("Admin", "secret", false);
+    for (bool cancel : {true, false}) {
+        zqtest::MsgBoxRecorder boxes;
+        frmLogin login(nullptr);
+        login.show();
+        EXPECT_FALSE(login.cmdOK->isDefault());
+        EXPECT_FALSE(login.cmdCancel->isDefault());
+        login.txtUserName->setText("Admin");
+        login.txtPassword->setText("secret");
+        QPushButton* focused = cancel ? login.cmdCancel : login.cmdOK;
+        focused->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_EQ(login.LoginSucceeded, !cancel) << cancel;
+        EXPECT_FALSE(login.isVisible()) << cancel;
+    }
+}
+
 } // namespace

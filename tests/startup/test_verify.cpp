@@ -15,7 +15,7 @@ namespace {
 // Types each entry into the prompt and presses a key or button: "" + Enter etc.
 struct Step {
     QString text;
-    enum { Enter, Cancel, Esc, Close } how;
+    enum { Enter, Cancel, Esc, Close, EnterOnCancel } how;
 };
 
 bool runPrompt(const QByteArray& stored, std::vector<Step> steps, int* boxes) {
@@ -35,6 +35,10 @@ bool runPrompt(const QByteArray& stored, std::vector<Step> steps, int* boxes) {
         case Step::Cancel: dlg->cmdCancel->click(); break;
         case Step::Esc: QTest::keyClick(dlg, Qt::Key_Escape); break;
         case Step::Close: dlg->close(); break;
+        case Step::EnterOnCancel:
+            dlg->cmdCancel->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dlg->cmdCancel, Qt::Key_Return);
+            break;
         }
         if (*next < steps.size()) QTimer::singleShot(5, *drive);
     };
@@ -60,6 +64,7 @@ TEST(Verify, EntrySequences) {
         {"cancel", {{"Abc123", Step::Cancel}}, false, 0},
         {"esc", {{"Abc123", Step::Esc}}, false, 0},
         {"close box", {{"Abc123", Step::Close}}, false, 0},
+        {"enter on the focused cancel button", {{"Abc123", Step::EnterOnCancel}}, false, 0},
     };
     for (const Case& c : cases) {
         int boxes = -1;

@@ -198,6 +198,18 @@ TEST_F(BackupTest, DamagedBackupIsRefusedAndLosesNothing) {
     EXPECT_FALSE(QFile::exists(path("Corvane.cfg.restore")));
 }
 
+TEST_F(BackupTest, EnterPressesOnlyTheFocusedButton) {
+    auto d = dialog(path("keys.bak"));
+    d->show();
+    d->txtBakFile->setFocus();
+    QTest::keyClick(d->txtBakFile, Qt::Key_Return); // no default button: Enter in the box does nothing
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(QFile::exists(path("keys.bak")));
+    d->cmdExit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->cmdExit, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+}
+
 TEST_F(BackupTest, OverwriteQuestionAndMissingFileInfo) {
     const QString file = path("exists.bak");
     QFile f(file);

@@ -176,3 +176,17 @@ TEST_F(HostTest, TooLongNameIsRefusedAndRowKept) {
     EXPECT_EQ(value("SELECT HostName FROM Host WHERE HostID=4").toString(), QStringLiteral("庚"));
     EXPECT_EQ(w.dtgHost->item(row, 0)->text(), QStringLiteral("庚"));
 }
+
+TEST_F(HostTest, EnterPressesTheFocusedButtonAndEscCloses) {
+    frmHost w(main.get());
+    w.show();
+    w.cmdNew->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.cmdNew, Qt::Key_Return);
+    EXPECT_EQ(w.rsHost.size(), 2u);
+    w.cmdExit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.cmdExit, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    w.show();
+    QTest::keyClick(w.dtgHost, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}

@@ -176,4 +176,16 @@ TEST_F(TemplateDialog, EnterWalksTheBoxesAndOnlyThenSaves) {
     EXPECT_EQ(templates(), 1);
 }
 
+TEST_F(TemplateDialog, EnterOnTheFocusedExitButtonLeavesWithoutSaving) {
+    frmTemplate dialog(main.get());
+    ASSERT_TRUE(dialog.open(-1));
+    dialog.show();
+    dialog.activateWindow();
+    dialog.txtName->setText("链");
+    dialog.cmdExit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.cmdExit, Qt::Key_Return);
+    EXPECT_EQ(templates(), 0);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 } // namespace

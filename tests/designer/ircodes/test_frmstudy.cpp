@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace simtest;
@@ -272,6 +273,26 @@ TEST_F(StudyTest, SaveRefusesBadIndexAndAsksBeforeOverwriting) {
     s.cmdRedraw_Click();
     EXPECT_EQ(refused.calls().size(), 1u);
     EXPECT_EQ(s.intCommStatus, -1);
+}
+
+TEST_F(StudyTest, EnterWalksTheTextBoxesToSaveWhichItThenPresses) {
+    frmStudy& s = open();
+    s.show();
+    select(1);
+    s.txtDevice->setFocus();
+    s.txtDevice->setText("Amp");
+    QTest::keyClick(s.txtDevice, Qt::Key_Return);
+    EXPECT_EQ(s.focusWidget(), s.txtDescription);
+    QTest::keyClick(s.txtDescription, Qt::Key_Return);
+    EXPECT_EQ(s.focusWidget(), s.cmdSave);
+    EXPECT_EQ(cn.query("SELECT Machine FROM IrCode WHERE ID = 5").text("Machine"), "TV5") << "moving saves nothing";
+    zqtest::MsgBoxRecorder yes({zq::ui::vbYes});
+    QTest::keyClick(s.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(cn.query("SELECT Machine FROM IrCode WHERE ID = 5").text("Machine"), "Amp");
+    s.lstIr->setFocus();
+    s.cmdExport->setFocus();
+    QTest::keyClick(s.cmdExport, Qt::Key_Return);
+    EXPECT_EQ(s.saveTag, "Export") << "Enter on a focused button presses it";
 }
 
 TEST_F(StudyTest, DeleteAsksAndSelectsTheNeighbourUnlessTheCodeIsUsed) {

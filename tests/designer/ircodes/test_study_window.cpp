@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 using namespace simtest;
 
@@ -95,6 +97,8 @@ TEST_F(StudyWindowTest, ClosingByTheUserBringsTheDesignWindowsBack) {
         std::function<void(frmStudy*)> close;
     } cases[] = {
         {"exit button", [](frmStudy* s) { s->cmdExit->click(); }},
+        {"esc in the code list", [](frmStudy* s) { QTest::keyClick(s->lstIr, Qt::Key_Escape); }},
+        {"esc in a detail box", [](frmStudy* s) { QTest::keyClick(s->txtDevice, Qt::Key_Escape); }},
         {"window menu", [](frmStudy* s) {
              auto* frame = qobject_cast<QMdiSubWindow*>(s->parentWidget());
              ASSERT_TRUE(frame);

@@ -191,6 +191,16 @@ TEST_F(RsEditorTest, SaveWritesBytesAsTheFormReadsThem) {
     }
 }
 
+TEST_F(RsEditorTest, EnterInAFieldPressesSaveTheDefaultButton) {
+    addCode(1, "A", "a", "\x01");
+    openEditor();
+    clickCode(1);
+    rs->txtRsMachine->setFocus();
+    rs->txtRsMachine->setText(QStringLiteral("投影"));
+    QTest::keyClick(rs->txtRsMachine, Qt::Key_Return);
+    EXPECT_EQ(value("SELECT Machine FROM RsCode WHERE ID=1").toString(), QStringLiteral("投影"));
+}
+
 TEST_F(RsEditorTest, SaveRefusesAHexEntryAboveFFAndKeepsTheRow) {
     addCode(1, "A", "a", "\x07");
     openEditor();
