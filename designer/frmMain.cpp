@@ -291,7 +291,7 @@ void frmMain::mnuTemplateDefault_Click() {
     int index = cboTemplates->currentIndex();
     if (index < 0) return;
     if (!zq::SaveSysSetting(zq::setting::DefaultTemplate, QString::number(cboTemplates->itemData(index).toInt())))
-        MsgBox(QStringLiteral("数据保存不成功，请检查后重试！"), zq::ui::vbExclamation, {}, this);
+        MsgBox(zq::designer::kSaveFailed, zq::ui::vbExclamation, {}, this);
 }
 
 void frmMain::mnuProgram_Click() {

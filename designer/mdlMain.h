@@ -14,6 +14,9 @@ extern int gCurrentTemplateID;
 
 namespace zq::designer {
 
+// The designer's message for a save that did not reach the database.
+inline const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
+
 // Result of opening the project database at start-up, with the retry in the program's folder.
 struct OpenOutcome {
     enum Kind { Opened, NotFound, Failed } kind = Failed;

@@ -1,5 +1,6 @@
 // The password change: old password checked against the stored verifier, the new one stored as its hash.
 #include "frmChangePwd.h"
+#include "mdlMain.h"
 
 #include "Globals.h"
 #include "os/PasswordHash.h"
@@ -81,7 +82,7 @@ void frmChangePwd::cmdOk_Click() {
                            {typed.isEmpty() ? QVariant() : QVariant(os::hashPassword(typed)), gCurrentUserID}) < 1)
             return;
     } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), ui::vbExclamation, {}, this);
+        ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), ui::vbExclamation, {}, this);
         return;
     }
     ui::MsgBox(QStringLiteral("密码更改成功！"), ui::vbInformation, {}, this);

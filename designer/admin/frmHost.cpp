@@ -1,6 +1,7 @@
 // The controller list editor: an in-memory list of the Host rows over a grid, with drop-down lists for
 // port and model.
 #include "frmHost.h"
+#include "mdlMain.h"
 
 #include "Globals.h"
 #include "Settings.h"
@@ -202,7 +203,7 @@ void frmHost::pick(QListWidget* list) {
                             : QStringLiteral("UPDATE Host SET ControlType=? WHERE HostID=?"),
                        {value, r.HostID});
     } catch (const db::DbError& e) {
-        zq::ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
+        zq::ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
         dtgHost->setFocus();
         return;
     }
@@ -262,7 +263,7 @@ void frmHost::dtgHost_AfterColUpdate(int ColIndex) {
             r.Description = text;
         }
     } catch (const db::DbError& e) {
-        zq::ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
+        zq::ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
     }
 }
 
@@ -296,7 +297,7 @@ void frmHost::cmdNew_Click() {
                                       "VALUES (?, ?, ?, 1, 1)"),
                        {r.HostID, r.HostName, QString(QLatin1String(""))});
     } catch (const db::DbError& e) {
-        zq::ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
+        zq::ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
         return;
     }
     rsHost.push_back(r);
@@ -329,7 +330,7 @@ void frmHost::cmdDelete_Click() {
         cnMain.CommitTrans();
     } catch (const db::DbError& e) {
         if (cnMain.inTransaction()) cnMain.RollbackTrans();
-        zq::ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
+        zq::ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), zq::ui::vbExclamation, {}, this);
         return;
     }
     removeCurrentRow();

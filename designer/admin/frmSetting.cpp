@@ -190,7 +190,7 @@ bool frmSetting::writeDatabase() {
         return true;
     } catch (const db::DbError& e) {
         if (cnMain.inTransaction()) cnMain.RollbackTrans();
-        ui::MsgBox(QStringLiteral("数据保存不成功，请检查后重试！\n\n") + e.text(), ui::vbExclamation, {}, this);
+        ui::MsgBox(zq::designer::kSaveFailed + QStringLiteral("\n\n") + e.text(), ui::vbExclamation, {}, this);
         return false;
     }
 }

@@ -22,7 +22,6 @@
 using zq::ui::MsgBox;
 
 namespace {
-const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 QRect twips(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 } // namespace
 
@@ -138,7 +137,7 @@ void frmTemplate::cmdOk_Click() {
             throw;
         }
     } catch (const zq::db::DbError&) {
-        MsgBox(kSaveFailed, zq::ui::vbExclamation, {}, this);
+        MsgBox(zq::designer::kSaveFailed, zq::ui::vbExclamation, {}, this);
         return;
     }
     // Saved: from here on nothing is reported as a failed save.

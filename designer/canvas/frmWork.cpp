@@ -48,7 +48,6 @@ namespace {
 
 const QString kLoadErrors = QStringLiteral("加载模板出现错误，请检查界面元素是否设置正确！");
 const QString kLoadFailed = QStringLiteral("读取模板出现错误，加载失败！");
-const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kDeleteQuestion = QStringLiteral("真的要删除当前按钮吗？");
 const QString kDeleteFailed = QStringLiteral("保存数据失败，不能删除按钮！");
 const QString kButtonMissing =

@@ -47,7 +47,6 @@ using zq::ui::MsgBox;
 
 namespace {
 
-const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kListsFailed = QStringLiteral("读取系统数据出现错误，属性窗口的列表不完整！");
 const QString kDefaultFont = QStringLiteral("宋体");
 const QString kPictureUnreadable = QStringLiteral("不能读取该图片文件，请选择其它图片！");

@@ -53,7 +53,6 @@ namespace {
 
 const QString kHexTip = QStringLiteral("请输入16进制控制码，格式为: B1,B2,B3");
 const QString kStringTip = QStringLiteral("请直接输入字符串控制码");
-const QString kSaveFailed = QStringLiteral("数据保存不成功，请检查后重试！");
 const QString kDeleteFailed = QStringLiteral("删除控制码不成功，请检查后重试！");
 const QString kBadCodeForSave = QStringLiteral("控制码不正确，请重新输入后再保存！");
 // Stands in the password box for a stored password, which is kept as a hash and cannot be shown.
