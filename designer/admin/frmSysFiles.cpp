@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "db/JetFile.h"
 #include "db/JetImport.h"
+#include "os/FileSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,20 +14,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace zq::maintenance {
 namespace {
 
-bool syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool syncFolderOf(const QString& path) { return syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY); }
+using os::syncFolderOf;
+using os::syncPath;
 
 bool removeWithJournal(const QString& path) {
     QFile::remove(path + QStringLiteral("-journal"));

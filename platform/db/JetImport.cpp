@@ -4,6 +4,7 @@
 
 #include "Connection.h"
 #include "JetReader.h"
+#include "os/FileSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,9 @@
 
 namespace zq::db {
 namespace {
+
+using os::syncFolderOf;
+using os::syncPath;
 
 const JetImportTable* knownTable(const JetImportSchema& schema, const QString& name) {
     for (const JetImportTable& t : schema)
@@ -89,14 +93,6 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
-bool syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // rename() that never replaces a file that appeared at `to` in the meantime; false with errno set.
 bool renameWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
@@ -114,10 +110,6 @@ bool renameWithoutReplacing(const QString& from, const QString& to) {
     if (errno == EEXIST)
         throw JetError(JetFailure::TargetExists, QStringLiteral("文件已经存在: %1").arg(path));
     throw DbError(DbErrorKind::Other, 0, QStringLiteral("不能写入文件: %1").arg(path));
-}
-
-void syncFolderOf(const QString& path) {
-    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 struct Plan {
